@@ -1,0 +1,7 @@
+#include "app/GameRegistration.h"
+
+namespace ks {
+
+void RegisterGameTypes(TypeRegistry& /*registry*/) {}
+
+}  // namespace ks

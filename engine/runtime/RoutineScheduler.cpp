@@ -1,0 +1,151 @@
+#include "engine/runtime/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "engine/scene/GameObject.h"
+
+namespace ks {
+
+namespace {
+// Deadlines are pulled in by this much so that summed frame times (1/60 + 1/60 + ...) that land a hair
+// under the exact deadline still count as reaching it.
+constexpr double kDeadlineSlack = 1e-7;
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+bool RoutineScheduler::Later(const Wake& a, const Wake& b) {
+    if (a.due != b.due) return a.due > b.due;
+    return a.seq > b.seq;
+}
+
+uint32_t RoutineScheduler::AllocateSlot(Component& host) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.used = true;
+    slot.running = false;
+    slot.stopRequested = false;
+    slot.host = &host;
+    ++slot.generation;
+    ++host.routineCount_;
+    ++active_;
+    return index;
+}
+
+void RoutineScheduler::FreeSlot(uint32_t index) {
+    Slot& slot = slots_[index];
+    if (!slot.used) return;
+    if (Component* host = slot.host.Get()) --host->routineCount_;
+    slot.used = false;
+    slot.host.Reset();
+    ++slot.generation;  // stale heap entries and handles now miss
+    Routine::Handle handle = slot.handle;
+    slot.handle = nullptr;
+    std::function<void()> callback = std::move(slot.callback);
+    slot.callback = nullptr;
+    freeSlots_.push_back(index);
+    --active_;
+    if (handle) handle.destroy();
+}
+
+RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return {};
+    uint32_t index = AllocateSlot(host);
+    slots_[index].handle = handle;
+    handle.promise().scheduler = this;
+    handle.promise().slot = index;
+    RoutineHandle result{index, slots_[index].generation};
+    Resume(index);  // runs up to its first wait, like a call
+    return result;
+}
+
+RoutineHandle RoutineScheduler::Invoke(Component& host, std::function<void()> fn, double delay) {
+    uint32_t index = AllocateSlot(host);
+    slots_[index].callback = std::move(fn);
+    Push(index, delay);
+    return {index, slots_[index].generation};
+}
+
+void RoutineScheduler::Push(uint32_t index, double seconds) {
+    if (seconds < 0) seconds = 0;
+    heap_.push_back({now_ + seconds - kDeadlineSlack, seq_++, frame_, index, slots_[index].generation});
+    std::push_heap(heap_.begin(), heap_.end(), Later);
+}
+
+void RoutineScheduler::ScheduleWait(uint32_t slot, double seconds) { Push(slot, seconds); }
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    if (!IsRunning(handle)) return;
+    Slot& slot = slots_[handle.slot];
+    if (slot.running) {
+        slot.stopRequested = true;  // destroyed once it suspends
+        return;
+    }
+    FreeSlot(handle.slot);
+}
+
+void RoutineScheduler::StopAllOf(const Component& host) {
+    if (host.routineCount_ == 0) return;
+    for (uint32_t i = 0; i < slots_.size(); ++i) {
+        Slot& slot = slots_[i];
+        if (!slot.used || slot.host.Get() != &host) continue;
+        if (slot.running)
+            slot.stopRequested = true;
+        else
+            FreeSlot(i);
+    }
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    return handle.IsValid() && handle.slot < slots_.size() && slots_[handle.slot].used &&
+           slots_[handle.slot].generation == handle.generation && !slots_[handle.slot].stopRequested;
+}
+
+void RoutineScheduler::Clear() {
+    heap_.clear();
+    for (uint32_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i].used) FreeSlot(i);
+}
+
+void RoutineScheduler::Resume(uint32_t index) {
+    Slot& slot = slots_[index];
+    if (slot.callback) {
+        std::function<void()> callback = std::move(slot.callback);
+        FreeSlot(index);
+        callback();
+        return;
+    }
+    slot.running = true;
+    slot.handle.resume();
+    Slot& after = slots_[index];  // the body may have grown the slot table
+    after.running = false;
+    if (after.handle.done() || after.stopRequested) FreeSlot(index);
+}
+
+void RoutineScheduler::Step() {
+    while (!heap_.empty()) {
+        const Wake top = heap_.front();
+        if (top.due > now_ || top.frame >= frame_) break;
+        std::pop_heap(heap_.begin(), heap_.end(), Later);
+        heap_.pop_back();
+        if (top.slot >= slots_.size()) continue;
+        Slot& slot = slots_[top.slot];
+        if (!slot.used || slot.generation != top.generation) continue;
+        Component* host = slot.host.Get();
+        if (!host || !host->gameObject().ActiveInHierarchy()) {
+            FreeSlot(top.slot);
+            continue;
+        }
+        Resume(top.slot);
+    }
+}
+
+}  // namespace ks

@@ -1,0 +1,99 @@
+// Transforms in a hierarchy, re-parenting, sibling order and the lookups.
+#include <gtest/gtest.h>
+
+#include "engine/runtime/Engine.h"
+
+namespace ks {
+namespace {
+
+struct Marker : Component {};
+struct OtherMarker : Marker {};
+struct Speaker {
+    virtual ~Speaker() = default;
+};
+struct SpeakingMarker : Marker, Speaker {};
+
+class HierarchyTest : public testing::Test {
+protected:
+    Engine engine;
+    Scene& scene = engine.CreateEmptyScene("T");
+};
+
+TEST_F(HierarchyTest, ReparentingKeepsOrResetsTheWorldPose) {
+    GameObject& parent = scene.CreateGameObject("Parent");
+    parent.transform().SetPosition({10, 0, 0});
+    parent.transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    parent.transform().SetLocalScale({2, 2, 2});
+
+    GameObject& kept = scene.CreateGameObject("Kept");
+    kept.transform().SetPosition({1, 2, 3});
+    kept.transform().SetParent(&parent.transform(), true);
+    EXPECT_TRUE(ApproxEqual(kept.transform().Position(), {1, 2, 3}));
+    EXPECT_TRUE(ApproxEqual(kept.transform().LossyScale(), {1, 1, 1}));
+
+    GameObject& local = scene.CreateGameObject("Local");
+    local.transform().SetPosition({0, 0, 1});
+    local.transform().SetParent(&parent.transform(), false);
+    EXPECT_TRUE(ApproxEqual(local.transform().LocalPosition(), {0, 0, 1}));
+    // Local (0,0,1) scaled by 2 and turned +90 about up lands on +x of the parent.
+    EXPECT_TRUE(ApproxEqual(local.transform().Position(), {12, 0, 0}));
+    EXPECT_TRUE(ApproxEqual(local.transform().Forward(), {1, 0, 0}));
+}
+
+TEST_F(HierarchyTest, ReparentingUnderAnInactiveParentDeactivatesInHierarchy) {
+    GameObject& off = scene.CreateGameObject("Off");
+    off.SetActive(false);
+    GameObject& child = scene.CreateGameObject("Child");
+    child.transform().SetParent(&off.transform());
+    EXPECT_FALSE(child.ActiveInHierarchy());
+    child.transform().SetParent(nullptr);
+    EXPECT_TRUE(child.ActiveInHierarchy());
+}
+
+TEST_F(HierarchyTest, SiblingOrderAndPaths) {
+    GameObject& root = scene.CreateGameObject("Root");
+    GameObject& a = scene.CreateGameObject("A", &root.transform());
+    GameObject& b = scene.CreateGameObject("B", &root.transform());
+    GameObject& c = scene.CreateGameObject("C", &b.transform());
+    EXPECT_EQ(b.transform().GetSiblingIndex(), 1);
+    b.transform().SetAsFirstSibling();
+    EXPECT_EQ(root.transform().GetChild(0), &b.transform());
+    EXPECT_EQ(a.transform().GetSiblingIndex(), 1);
+    EXPECT_EQ(root.transform().Find("B/C"), &c.transform());
+    EXPECT_EQ(root.transform().Find("C"), nullptr) << "Find looks at direct children";
+    EXPECT_EQ(scene.Find("Root/B/C"), &c);
+    EXPECT_EQ(scene.Find("C"), &c);
+    EXPECT_EQ(c.transform().Path(), "Root/B/C");
+}
+
+TEST_F(HierarchyTest, LookupsFollowHierarchyOrderAndSkipInactiveUnlessAsked) {
+    GameObject& root = scene.CreateGameObject("Root");
+    GameObject& a = scene.CreateGameObject("A", &root.transform());
+    GameObject& a1 = scene.CreateGameObject("A1", &a.transform());
+    GameObject& b = scene.CreateGameObject("B", &root.transform());
+    Marker& ma1 = a1.AddComponent<Marker>();
+    OtherMarker& mb = b.AddComponent<OtherMarker>();
+    SpeakingMarker& sa = a.AddComponent<SpeakingMarker>();
+
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(), (std::vector<Marker*>{&sa, &ma1, &mb}));
+    EXPECT_EQ(root.GetComponentInChildren<Speaker>(), static_cast<Speaker*>(&sa));
+    EXPECT_EQ(a1.GetComponentInParent<Speaker>(), static_cast<Speaker*>(&sa));
+    EXPECT_EQ(scene.FindFirstObjectOfType<OtherMarker>(), &mb);
+
+    a.SetActive(false);
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(), (std::vector<Marker*>{&mb}));
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(true).size(), 3u);
+    mb.SetEnabled(false);
+    EXPECT_EQ(scene.FindFirstObjectOfType<Marker>(), nullptr) << "first active and enabled only";
+}
+
+TEST_F(HierarchyTest, RefToAnInterfaceReadsAsGoneWithItsObject) {
+    GameObject& object = scene.CreateGameObject("S");
+    Ref<Speaker> speaker(static_cast<Speaker*>(&object.AddComponent<SpeakingMarker>()));
+    EXPECT_TRUE(speaker);
+    scene.DestroyImmediate(object);
+    EXPECT_FALSE(speaker);
+}
+
+}  // namespace
+}  // namespace ks
