@@ -1,0 +1,244 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include <algorithm>
+
+#include "engine/log/Log.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/WorldState.h"
+#include "engine/scene/GameObject.h"
+
+namespace ks {
+
+using physics_detail::BodyRecord;
+using physics_detail::ColliderRecord;
+using physics_detail::JointRecord;
+using physics_detail::TriggerEvent;
+
+PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Scene& scene_) : owner(owner_), scene(scene_) {
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    // Static colliders refresh their bounds themselves when they move; Bullet need not redo them every step.
+    world.setForceUpdateAllAabbs(false);
+    filter.impl = this;
+    broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+    // Process-wide hooks; the callback finds the right world through the shapes' records.
+    gCompoundChildShapePairCallback = &physics_detail::ChildShapesMayTouch;
+    gCompoundCompoundChildShapePairCallback = &physics_detail::ChildShapesMayTouch;
+}
+
+PhysicsWorld::Impl::~Impl() {
+    // Normally every component has unregistered by now (the scene destroys its objects first); unbind any
+    // left, and take every Bullet object out of the world before the records that own them go.
+    joints.ForEach([&](JointRecord& j) {
+        DropJoint(j);
+        j.joint->world_ = nullptr;
+        j.joint->slot_ = -1;
+    });
+    colliders.ForEach([&](ColliderRecord& r) {
+        RemoveStandalone(r);
+        r.collider->world_ = nullptr;
+        r.collider->slot_ = -1;
+    });
+    bodies.ForEach([&](BodyRecord& b) {
+        if (b.inWorld) world.removeRigidBody(b.rigid.get());
+        b.inWorld = false;
+        b.body->world_ = nullptr;
+        b.body->slot_ = -1;
+    });
+}
+
+void PhysicsWorld::Impl::AddCollider(Collider& c) {
+    auto record = std::make_unique<ColliderRecord>();
+    record->owner = this;
+    record->collider = &c;
+    record->serial = nextSerial++;
+    const int slot = colliders.Add(std::move(record));
+    colliders.Get(slot)->slot = slot;
+    c.world_ = &owner;
+    c.slot_ = slot;
+    pending.push_back(slot);
+    structureDirty = true;
+}
+
+void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
+    ColliderRecord* r = colliders.Get(c.slot_);
+    if (!r || r->collider != &c) return;
+    // Leaves are reported at once, while the collider still exists, so the other side's lists stay true.
+    std::vector<TriggerEvent> exits;
+    DropPairsOf(*r, exits);
+    Unplace(*r);
+    pending.erase(std::remove(pending.begin(), pending.end(), r->slot), pending.end());
+    RemoveStandalone(*r);
+    colliders.Remove(c.slot_);
+    c.world_ = nullptr;
+    c.slot_ = -1;
+    for (const TriggerEvent& e : exits) Deliver(e, false);
+}
+
+void PhysicsWorld::Impl::ForgetCollider(Collider& c) {
+    const auto id = static_cast<uint32_t>(c.GetInstanceID());
+    for (auto it = ignored.begin(); it != ignored.end();) {
+        if (static_cast<uint32_t>(*it >> 32) == id || static_cast<uint32_t>(*it) == id)
+            it = ignored.erase(it);
+        else
+            ++it;
+    }
+    c.hasIgnoredPairs_ = false;
+}
+
+void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
+    const GameObject* object = &b.gameObject();
+    if (bodyByObject.count(object)) {
+        Log::Warning("Rigidbody ignored: object '" + b.Name() + "' already has a rigid body");
+        return;
+    }
+    auto record = std::make_unique<BodyRecord>();
+    record->body = &b;
+    record->serial = nextSerial++;
+    const int slot = bodies.Add(std::move(record));
+    bodies.Get(slot)->slot = slot;
+    bodyByObject[object] = slot;
+    b.world_ = &owner;
+    b.slot_ = slot;
+    bodies.ForEach([](BodyRecord& other) { other.linked = false; });  // nearest bodies above may change
+    // Colliders below it that belonged to a body further up (or were static) now move with this one.
+    const Transform& root = b.transform();
+    colliders.ForEach([&](ColliderRecord& r) {
+        if (r.placed && r.collider->transform().IsChildOf(root)) Unplace(r);
+    });
+    structureDirty = true;
+    jointsDirty = true;
+}
+
+void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
+    BodyRecord* record = bodies.Get(b.slot_);
+    if (!record || record->body != &b) return;
+    DropJointsOf(record->slot);
+    const std::vector<int> attached = [&] {
+        std::vector<int> all = record->solids;
+        all.insert(all.end(), record->triggers.begin(), record->triggers.end());
+        return all;
+    }();
+    for (int slot : attached)
+        if (ColliderRecord* r = colliders.Get(slot)) Unplace(*r);
+    if (record->inWorld) world.removeRigidBody(record->rigid.get());
+    bodyByObject.erase(&b.gameObject());
+    bodies.Remove(b.slot_);
+    bodies.ForEach([](BodyRecord& other) { other.linked = false; });
+    b.world_ = nullptr;
+    b.slot_ = -1;
+    structureDirty = true;
+    jointsDirty = true;
+}
+
+void PhysicsWorld::Impl::AddJoint(CharacterJoint& j) {
+    auto record = std::make_unique<JointRecord>();
+    record->joint = &j;
+    const int slot = joints.Add(std::move(record));
+    joints.Get(slot)->slot = slot;
+    j.world_ = &owner;
+    j.slot_ = slot;
+    jointsDirty = true;
+}
+
+void PhysicsWorld::Impl::RemoveJoint(CharacterJoint& j) {
+    JointRecord* record = joints.Get(j.slot_);
+    if (!record || record->joint != &j) return;
+    DropJoint(*record);
+    joints.Remove(j.slot_);
+    j.world_ = nullptr;
+    j.slot_ = -1;
+}
+
+BodyRecord* PhysicsWorld::Impl::ReadyBody(const Rigidbody& b) {
+    if (b.world_ != &owner) return nullptr;
+    ApplyStructure();
+    BodyRecord* record = bodies.Get(b.slot_);
+    if (!record || record->body != &b) return nullptr;
+    const bool modeChanged = b.isKinematic != record->kinematic;
+    if (modeChanged || (!b.isKinematic && b.mass != record->mass) || !record->inWorld) {
+        if (modeChanged && !b.isKinematic) record->zeroVelocity = true;
+        BuildBody(*record);
+        UpdateJoints();
+    }
+    return record;
+}
+
+void PhysicsWorld::Impl::Step(float dt) {
+    if (!(dt > 0.0f)) return;
+    if (stepping) {
+        Log::Warning("PhysicsWorld::Step called from a trigger callback; ignored");
+        return;
+    }
+    stepping = true;
+    lastStep = dt;
+    beforeStep = true;
+    Refresh();
+    beforeStep = false;
+    world.stepSimulation(dt, 0, dt);
+    WriteBack();
+    MarkFresh();
+    DetectTriggers();
+    DeliverStepEvents();
+    stepping = false;
+}
+
+// --- PhysicsWorld ---
+
+PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique<Impl>(*this, scene)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+    return impl_->Raycast(ray.origin, ray.direction, maxDistance, layerMask, hit);
+}
+
+int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results, int layerMask) {
+    return impl_->OverlapSphere(center, radius, layerMask, results);
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) { impl_->SetIgnored(a, b, ignore); }
+
+bool PhysicsWorld::IsIgnoringCollision(const Collider& a, const Collider& b) const {
+    return impl_->ignored.count(physics_detail::PairKey(static_cast<uint32_t>(a.GetInstanceID()),
+                                                        static_cast<uint32_t>(b.GetInstanceID()))) > 0;
+}
+
+void PhysicsWorld::SyncTransforms() {
+    impl_->Refresh();
+    impl_->MarkFresh();
+}
+
+Vector3 PhysicsWorld::Gravity() const { return physics_detail::ToKs(impl_->world.getGravity()); }
+
+void PhysicsWorld::SetGravity(const Vector3& gravity) {
+    impl_->world.setGravity(physics_detail::ToBt(gravity));
+    // Bullet copies the world's gravity into each body when it is added; refresh the ones that use it.
+    impl_->bodies.ForEach([&](BodyRecord& b) {
+        if (b.inWorld && b.gravity && !b.kinematic) {
+            b.rigid->setGravity(physics_detail::ToBt(gravity));
+            b.rigid->activate(true);
+        }
+    });
+}
+
+void PhysicsWorld::SetCallbacksEnabled(bool enabled) { impl_->callbacksEnabled = enabled; }
+
+int PhysicsWorld::ColliderCount() const { return impl_->colliders.Count(); }
+int PhysicsWorld::BodyCount() const { return impl_->bodies.Count(); }
+
+int PhysicsWorld::ConnectedJointCount() const {
+    impl_->ApplyStructure();
+    int count = 0;
+    impl_->joints.ForEach([&](const JointRecord& j) { count += j.constraint ? 1 : 0; });
+    return count;
+}
+
+}  // namespace ks

@@ -1,0 +1,173 @@
+// Character joints as Bullet 6-dof spring constraints: linear axes locked, the three angular axes limited.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/log/Log.h"
+#include "engine/physics/CharacterJoint.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/WorldState.h"
+#include "engine/scene/GameObject.h"
+
+namespace ks {
+
+using physics_detail::BodyRecord;
+using physics_detail::JointRecord;
+using physics_detail::JointSettings;
+using physics_detail::ToBt;
+
+namespace {
+
+// Swing 1 is the middle axis of the XYZ order, whose range must stay inside +-90 degrees.
+constexpr float kMaxSwing1 = 89.0f;
+
+JointSettings SettingsOf(const CharacterJoint& j) {
+    JointSettings s;
+    s.anchor = j.anchor;
+    s.axis = j.axis;
+    s.connectedAnchor = j.connectedAnchor;
+    s.swingAxis = j.swingAxis;
+    s.limits = {j.twistLimitSpring.spring, j.twistLimitSpring.damper,   j.lowTwistLimit.limit,
+                j.lowTwistLimit.bounciness, j.highTwistLimit.limit,     j.highTwistLimit.bounciness,
+                j.swingLimitSpring.spring, j.swingLimitSpring.damper,   j.swing1Limit.limit,
+                j.swing1Limit.bounciness,  j.swing2Limit.limit,         j.swing2Limit.bounciness,
+                j.lowTwistLimit.contactDistance, j.highTwistLimit.contactDistance,
+                j.swing1Limit.contactDistance, j.swing2Limit.contactDistance};
+    s.enableCollision = j.enableCollision;
+    return s;
+}
+
+// The joint's axes as the columns of a rotation: x = twist axis, y = swing 1 axis, z = swing 2 axis.
+btMatrix3x3 JointBasis(const CharacterJoint& j) {
+    Vector3 x = j.axis.Normalized();
+    if (x == Vector3::Zero()) x = Vector3::Right();
+    Vector3 y = (j.swingAxis - x * Vector3::Dot(j.swingAxis, x)).Normalized();
+    if (y == Vector3::Zero()) y = Vector3::AnyPerpendicular(x);
+    const Vector3 z = Vector3::Cross(x, y);
+    return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+}
+
+// Bullet's soft limit from a spring and damper: the usual mapping of stiffness k and damping c over a
+// step h to error reduction h k / (h k + c) and constraint force mixing 1 / (h k + c).
+void SoftenLimit(btGeneric6DofSpring2Constraint& c, int axis, const SoftJointLimitSpring& spring, float step) {
+    if (!(spring.spring > 0.0f)) return;
+    const float hk = step * spring.spring;
+    const float denominator = hk + std::max(spring.damper, 0.0f);
+    c.setParam(BT_CONSTRAINT_STOP_ERP, hk / denominator, axis);
+    c.setParam(BT_CONSTRAINT_STOP_CFM, 1.0f / denominator, axis);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::UpdateJoints() {
+    // Bodies come and go only with jointsDirty; otherwise only edited settings or a changed connected body
+    // (or a rebuilt body's new centre of mass) need a joint made again.
+    const bool bodiesChanged = jointsDirty;
+    jointsDirty = false;
+    joints.ForEach([&](JointRecord& j) {
+        const CharacterJoint& joint = *j.joint;
+        const Rigidbody* connected = joint.connectedBody.Get();
+        if (!bodiesChanged && j.tried && connected == j.connected && j.applied == SettingsOf(joint)) {
+            const BodyRecord* A = bodies.Get(j.bodyA);
+            const BodyRecord* B = bodies.Get(j.bodyB);
+            if (!j.constraint) return;
+            if (A && A->inWorld && A->generation == j.generationA && (!B || (B->inWorld && B->generation == j.generationB))) {
+                // Between bodies that do not simulate, the joint has nothing to do: keep it out of the solver.
+                j.constraint->setEnabled(!(A->kinematic && (!B || B->kinematic)));
+                return;
+            }
+        }
+        auto own = bodyByObject.find(&joint.gameObject());
+        const int a = own == bodyByObject.end() ? -1 : own->second;
+        bool possible = a >= 0;
+        int bSlot = -1;
+        if (connected) {
+            if (connected->world_ == &owner && connected->slot_ >= 0 && connected->slot_ != a)
+                bSlot = connected->slot_;
+            else
+                possible = false;  // disabled, inactive, in another scene, or the body itself
+        }
+        const BodyRecord* A = bodies.Get(a);
+        const BodyRecord* B = bodies.Get(bSlot);
+        const bool waiting = (A && !A->inWorld) || (B && !B->inWorld);  // a body mid-rebuild: ask again next time
+        if (waiting) possible = false;
+        j.tried = !waiting;
+        j.connected = connected;
+        if (j.constraint && possible && j.bodyA == a && j.bodyB == bSlot && j.serialA == A->serial &&
+            j.generationA == A->generation && (!B || (j.serialB == B->serial && j.generationB == B->generation)) &&
+            j.applied == SettingsOf(joint)) {
+            j.constraint->setEnabled(!(A->kinematic && (!B || B->kinematic)));
+            return;
+        }
+        DropJoint(j);
+        j.applied = SettingsOf(joint);
+        if (!possible) {
+            if (a < 0 && !j.warned) Log::Warning("CharacterJoint on '" + joint.Name() + "' has no enabled Rigidbody");
+            j.warned = j.warned || a < 0;
+            return;
+        }
+        j.bodyA = a;
+        j.bodyB = bSlot;
+        BuildJoint(j);
+        j.constraint->setEnabled(!(A->kinematic && (!B || B->kinematic)));
+    });
+}
+
+void PhysicsWorld::Impl::BuildJoint(JointRecord& j) {
+    const CharacterJoint& joint = *j.joint;
+    BodyRecord& own = *bodies.Get(j.bodyA);
+    BodyRecord* connected = bodies.Get(j.bodyB);
+    const btMatrix3x3 basis = JointBasis(joint);
+    const btTransform frameInOwn(basis, ToBt(Vector3::Scale(own.scale, joint.anchor) - own.centerOfMass));
+    // Angles measure this body against the connected one (or the world), as a limb against its parent.
+    if (connected) {
+        const btMatrix3x3 relative = connected->rigid->getWorldTransform().getBasis().transpose() *
+                                     own.rigid->getWorldTransform().getBasis() * basis;
+        const btTransform frameInConnected(
+            relative, ToBt(Vector3::Scale(connected->scale, joint.connectedAnchor) - connected->centerOfMass));
+        j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*connected->rigid, *own.rigid,
+                                                                        frameInConnected, frameInOwn, RO_XYZ);
+    } else {
+        j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*own.rigid, frameInOwn, RO_XYZ);
+    }
+    btGeneric6DofSpring2Constraint& c = *j.constraint;
+    c.setLinearLowerLimit(btVector3(0.0f, 0.0f, 0.0f));
+    c.setLinearUpperLimit(btVector3(0.0f, 0.0f, 0.0f));
+    const float lowTwist = std::min(joint.lowTwistLimit.limit, joint.highTwistLimit.limit);
+    const float highTwist = std::max(joint.lowTwistLimit.limit, joint.highTwistLimit.limit);
+    const float swing1 = std::min(std::fabs(joint.swing1Limit.limit), kMaxSwing1);
+    const float swing2 = std::min(std::fabs(joint.swing2Limit.limit), 180.0f);
+    c.setAngularLowerLimit(btVector3(lowTwist, -swing1, -swing2) * Mathf::Deg2Rad);
+    c.setAngularUpperLimit(btVector3(highTwist, swing1, swing2) * Mathf::Deg2Rad);
+    // Twist bounces with the larger of its two limits' bounciness (Bullet has one per axis).
+    c.setBounce(3, std::max(joint.lowTwistLimit.bounciness, joint.highTwistLimit.bounciness));
+    c.setBounce(4, joint.swing1Limit.bounciness);
+    c.setBounce(5, joint.swing2Limit.bounciness);
+    SoftenLimit(c, 3, joint.twistLimitSpring, lastStep);
+    SoftenLimit(c, 4, joint.swingLimitSpring, lastStep);
+    SoftenLimit(c, 5, joint.swingLimitSpring, lastStep);
+    world.addConstraint(&c, !joint.enableCollision);
+    j.serialA = own.serial;
+    j.generationA = own.generation;
+    j.serialB = connected ? connected->serial : 0;
+    j.generationB = connected ? connected->generation : 0;
+    j.applied = SettingsOf(joint);
+}
+
+void PhysicsWorld::Impl::DropJoint(JointRecord& j) {
+    if (j.constraint) {
+        world.removeConstraint(j.constraint.get());
+        j.constraint.reset();
+    }
+    j.bodyA = -1;
+    j.bodyB = -1;
+}
+
+void PhysicsWorld::Impl::DropJointsOf(int bodySlot) {
+    joints.ForEach([&](JointRecord& j) {
+        if (j.constraint && (j.bodyA == bodySlot || j.bodyB == bodySlot)) DropJoint(j);
+    });
+    jointsDirty = true;
+}
+
+}  // namespace ks

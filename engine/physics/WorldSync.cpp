@@ -1,0 +1,204 @@
+// Components to Bullet before a step or a query; dynamic bodies back to their transforms after a step.
+#include <algorithm>
+
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/WorldState.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/GameObject.h"
+
+namespace ks {
+
+using physics_detail::BodyRecord;
+using physics_detail::ColliderRecord;
+using physics_detail::ReadPoseIn;
+using physics_detail::ReadWorldPose;
+using physics_detail::SameRotation;
+using physics_detail::SameVector;
+using physics_detail::ToBt;
+using physics_detail::ToKs;
+using physics_detail::WorldPose;
+
+void PhysicsWorld::Impl::Refresh() {
+    ApplyStructure();
+    bodies.ForEach([&](BodyRecord& b) { SyncBody(b); });
+    colliders.ForEach([&](ColliderRecord& r) { SyncCollider(r); });
+    bodies.ForEach([&](BodyRecord& b) {
+        if (!b.compoundMoved || !b.inWorld || !b.compound) return;
+        b.compoundMoved = false;
+        b.compound->recalculateLocalAabb();
+        if (!b.kinematic) b.rigid->activate(true);  // a shape change wakes a resting body
+        if (!beforeStep) world.updateSingleAabb(b.rigid.get());
+    });
+    ApplyStructure();
+    UpdateJoints();  // also notices edited joint settings
+}
+
+void PhysicsWorld::Impl::MarkFresh() {
+    const Engine* engine = Engine::CurrentOrNull();
+    fresh = engine != nullptr;
+    freshFrame = engine ? engine->FrameCount() : 0;
+}
+
+void PhysicsWorld::Impl::EnsureFresh() {
+    const Engine* engine = Engine::CurrentOrNull();
+    if (fresh && engine && engine->FrameCount() == freshFrame && !structureDirty && !jointsDirty) return;
+    Refresh();
+    MarkFresh();
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
+    if (!b.inWorld) return;  // rebuilt from fresh poses anyway
+    const Rigidbody& body = *b.body;
+    if (body.isKinematic != b.kinematic || (!b.kinematic && body.mass != b.mass)) {
+        if (!body.isKinematic && b.kinematic) b.zeroVelocity = true;
+        b.dirty = true;
+        structureDirty = true;
+        return;
+    }
+    btRigidBody& rigid = *b.rigid;
+    if (body.useGravity != b.gravity) {
+        b.gravity = body.useGravity;
+        const bool on = b.gravity && !b.kinematic;
+        rigid.setFlags(on ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rigid.setGravity(on ? world.getGravity() : btVector3(0.0f, 0.0f, 0.0f));
+        rigid.activate(true);
+    }
+    if (body.drag != b.drag || body.angularDrag != b.angularDrag) {
+        b.drag = body.drag;
+        b.angularDrag = body.angularDrag;
+        rigid.setDamping(b.drag, b.angularDrag);
+    }
+    const WorldPose pose = ReadWorldPose(body.transform());
+    if (!SameVector(pose.scale, b.scale)) {  // every attached shape rescales
+        DropCompound(b);
+        return;
+    }
+    if (SameVector(pose.position, b.lastPosition) && SameRotation(pose.rotation, b.lastRotation)) return;
+    // A kinematic body follows (Bullet derives its velocity from the move); a dynamic one is teleported.
+    const btTransform bodyPose = ToBt(pose.rotation, pose.position + pose.rotation * b.centerOfMass);
+    rigid.setWorldTransform(bodyPose);
+    if (!b.kinematic) {
+        rigid.setInterpolationWorldTransform(bodyPose);
+        rigid.activate(true);
+    }
+    if (!beforeStep) world.updateSingleAabb(&rigid);
+    b.lastPosition = pose.position;
+    b.lastRotation = pose.rotation;
+    b.bulletPose = bodyPose;
+}
+
+void PhysicsWorld::Impl::SetColliderWorld(ColliderRecord& r, const btTransform& placement) {
+    r.world = placement;
+    r.geometry = r.dims;
+    r.geometry.center = ToKs(placement.getOrigin());
+    r.geometry.rotation = ToKs(placement.getRotation());
+}
+
+void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r) {
+    if (!r.placed) return;
+    const Collider& c = *r.collider;
+    const Transform& t = c.transform();
+    if (c.isTrigger != r.isTrigger || t.Parent() != r.parentWhenPlaced) {
+        Unplace(r);  // placed again, by the new rules, before the step or query goes on
+        return;
+    }
+    BodyRecord* b = bodies.Get(r.body);
+    if (!b) {
+        const WorldPose pose = ReadWorldPose(t);
+        const bool reshaped = UpdateShape(r, c.ScaledGeometry(pose.scale));
+        const Vector3 position = pose.TransformPoint(c.center);
+        if (!reshaped && SameVector(position, r.localPosition) && SameRotation(pose.rotation, r.localRotation)) return;
+        r.localPosition = position;
+        r.localRotation = pose.rotation;
+        SetColliderWorld(r, ToBt(r.localRotation, r.localPosition));
+        r.object->setWorldTransform(r.world);
+        world.updateSingleAabb(r.object.get());
+        return;
+    }
+    if (!b->inWorld) return;  // the body rebuilds and places it from fresh poses
+    const Transform& bodyTransform = b->body->transform();
+    if (!t.IsChildOf(bodyTransform)) {
+        Unplace(r);
+        return;
+    }
+    const WorldPose in = ReadPoseIn(t, bodyTransform);
+    const ShapeGeometry dims = c.ScaledGeometry(Vector3::Scale(b->scale, in.scale));
+    if (!r.isTrigger && r.shape && !(dims.halfExtents == r.dims.halfExtents && dims.radius == r.dims.radius &&
+                                     dims.halfSegment == r.dims.halfSegment)) {
+        DropCompound(*b);  // rebuilt with the new shape
+        return;
+    }
+    if (r.isTrigger) UpdateShape(r, dims);
+    const Vector3 position = Vector3::Scale(b->scale, in.TransformPoint(c.center)) - b->centerOfMass;
+    if (!SameVector(position, r.localPosition) || !SameRotation(in.rotation, r.localRotation)) {
+        r.localPosition = position;
+        r.localRotation = in.rotation;
+        if (!r.isTrigger && b->direct) {
+            DropCompound(*b);  // no longer at the centre: rebuilt with a compound
+            return;
+        }
+        if (!r.isTrigger) {
+            b->compound->updateChildTransform(r.childIndex, ToBt(r.localRotation, r.localPosition), false);
+            b->compoundMoved = true;
+        }
+    }
+    const btTransform placement = b->rigid->getWorldTransform() * ToBt(r.localRotation, r.localPosition);
+    if (placement == r.world) return;
+    SetColliderWorld(r, placement);
+    if (r.isTrigger) {
+        r.object->setWorldTransform(r.world);
+        world.updateSingleAabb(r.object.get());
+    }
+}
+
+void PhysicsWorld::Impl::WriteBack() {
+    // Parents before children: writing a parent moves its children's transforms, so each child body is
+    // written after, and a child body that did not move is written too, to undo its parent's drag.
+    ++stepCount;
+    writeOrder.clear();
+    bodies.ForEach([&](BodyRecord& b) {
+        if (!b.inWorld || b.kinematic) return;
+        const auto depth = static_cast<uint64_t>(physics_detail::HierarchyDepth(b.body->transform()));
+        writeOrder.emplace_back((depth << 32) | b.serial, b.slot);
+    });
+    std::sort(writeOrder.begin(), writeOrder.end());
+    for (const auto& [order, slot] : writeOrder) {
+        BodyRecord& b = *bodies.Get(slot);
+        Transform& t = b.body->transform();
+        const btTransform& pose = b.rigid->getWorldTransform();
+        if (pose == b.bulletPose) {
+            if (!b.linked || t.Parent() != b.parentWhenLinked) {
+                b.parentWhenLinked = t.Parent();
+                b.parentBody = t.Parent() ? FindBodyFor(*t.Parent()) : -1;
+                const BodyRecord* parent = bodies.Get(b.parentBody);
+                b.parentBodySerial = parent ? parent->serial : 0;
+                b.linked = true;
+            }
+            const BodyRecord* parent = bodies.Get(b.parentBody);
+            if (!parent || parent->serial != b.parentBodySerial || parent->writtenAtStep != stepCount) continue;
+        }
+        b.writtenAtStep = stepCount;
+        const Quaternion rotation = ToKs(pose.getRotation());
+        physics_detail::WriteWorldPose(t, ToKs(pose.getOrigin()) - rotation * b.centerOfMass, rotation);
+        // What the transform now says (to rounding), so an unmoved transform is not taken for a teleport.
+        const WorldPose written = ReadWorldPose(t);
+        b.lastPosition = written.position;
+        b.lastRotation = written.rotation;
+        b.bulletPose = pose;
+        world.updateSingleAabb(b.rigid.get());
+        for (int s : b.solids) {
+            ColliderRecord& c = *colliders.Get(s);
+            SetColliderWorld(c, pose * ToBt(c.localRotation, c.localPosition));
+        }
+        for (int s : b.triggers) {
+            ColliderRecord& c = *colliders.Get(s);
+            SetColliderWorld(c, pose * ToBt(c.localRotation, c.localPosition));
+            c.object->setWorldTransform(c.world);
+            world.updateSingleAabb(c.object.get());
+        }
+    }
+}
+
+}  // namespace ks

@@ -1,0 +1,250 @@
+#pragma once
+// Internal to engine/physics: the Bullet world behind PhysicsWorld and the records that tie components to it.
+// Design notes:
+// - Every static or trigger collider is its own Bullet collision object; every rigid body is one Bullet body
+//   whose compound shape holds its solid colliders. Triggers never make Bullet contacts: a pair filter keeps
+//   them (and static-static, kinematic-static, kinematic-kinematic pairs) out of the narrow phase, and the
+//   trigger pass tests trigger overlaps itself after the step.
+// - Records live in stable slots; components hold their slot. Raw component pointers in records are valid
+//   while registered, since components unregister in OnDisable, before they can die.
+// - Ignored collider pairs are filtered per child shape (Bullet's compound child-pair hooks), keyed by the
+//   colliders' instance ids so the setting survives disabling and enabling.
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/ShapeGeometry.h"
+#include "engine/physics/detail/SlotList.h"
+#include "engine/physics/detail/WorldPose.h"
+
+namespace ks {
+
+class Collider;
+class Rigidbody;
+class CharacterJoint;
+class GameObject;
+
+namespace physics_detail {
+
+// What a Bullet collision object stands for (its user index); its user pointer is the record.
+enum ObjectTag : int { kTagNone = 0, kTagCollider = 1, kTagBody = 2 };
+
+struct ColliderRecord {
+    PhysicsWorld::Impl* owner = nullptr;
+    Collider* collider = nullptr;
+    int slot = -1;
+    uint32_t serial = 0;       // registration order: the stable order of overlaps and callbacks
+    bool placed = false;       // standalone in the world, or listed by its body
+    bool isTrigger = false;    // as placed
+    int body = -1;             // slot of the body it moves with, or -1 when static
+    int childIndex = -1;       // index in the body's compound (solid colliders of a body)
+    const Transform* parentWhenPlaced = nullptr;
+    ShapeGeometry dims;        // the scaled dimensions the shape was built with
+    std::unique_ptr<btConvexShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // static and trigger colliders
+    bool inWorld = false;
+    // Body colliders: pose in the body's Bullet frame. Static colliders: pose in the world.
+    Vector3 localPosition;
+    Quaternion localRotation;
+    // Current world placement, for queries and trigger tests.
+    ShapeGeometry geometry;
+    btTransform world = btTransform::getIdentity();
+};
+
+struct BodyRecord {
+    Rigidbody* body = nullptr;
+    int slot = -1;
+    uint32_t serial = 0;
+    std::unique_ptr<btRigidBody> rigid;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<int> solids;    // collider slots, in compound order
+    std::vector<int> triggers;  // trigger collider slots that move with the body
+    Vector3 centerOfMass;       // in the body's frame (scaled, unrotated)
+    bool inWorld = false;
+    bool dirty = true;          // compound and mass need rebuilding
+    bool zeroVelocity = true;   // set the velocities to zero at the next build
+    // As applied to Bullet.
+    bool kinematic = false;
+    bool gravity = true;
+    float mass = 1.0f;
+    float drag = 0.0f;
+    float angularDrag = 0.0f;
+    uint32_t generation = 0;    // bumped when the centre of mass or the compound changes: joints rebuild
+    // The transform's pose as last synced or written back.
+    Vector3 lastPosition;
+    Quaternion lastRotation;
+    Vector3 scale = Vector3::One();
+    btTransform bulletPose = btTransform::getIdentity();  // Bullet's pose when last synced or written back
+    bool compoundMoved = false;  // a child moved within the compound during this sync
+    // One solid at the centre of mass, unrotated: the body uses that shape itself, which spares Bullet the
+    // compound's per-child work (the common case: a ragdoll bone, a bullet, a dropped gun).
+    bool direct = false;
+    // The nearest body above (for write-back order), found again when the parent or the set of bodies changes.
+    int parentBody = -1;
+    uint32_t parentBodySerial = 0;
+    const Transform* parentWhenLinked = nullptr;
+    bool linked = false;
+    uint64_t writtenAtStep = 0;
+    bool warnedMass = false;
+};
+
+// A joint's authored values (but its connected body), compared at each sync to notice edits.
+struct JointSettings {
+    Vector3 anchor, axis, connectedAnchor, swingAxis;
+    std::array<float, 16> limits{};
+    bool enableCollision = false;
+    bool operator==(const JointSettings&) const = default;
+};
+
+struct JointRecord {
+    CharacterJoint* joint = nullptr;
+    int slot = -1;
+    std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    int bodyA = -1;
+    int bodyB = -1;
+    uint32_t serialA = 0, serialB = 0, generationA = 0, generationB = 0;
+    JointSettings applied;
+    const Rigidbody* connected = nullptr;  // the connected body when last built or tried
+    bool tried = false;
+    bool warned = false;
+};
+
+struct TriggerPair {
+    uint64_t key = 0;  // lower serial in the high half
+    int first = -1;    // collider slots; first is the trigger (the earlier one of two triggers)
+    int second = -1;
+    uint32_t firstSerial = 0, secondSerial = 0;
+    bool entered = false;  // its enter callback has been delivered
+};
+
+struct TriggerEvent {
+    Ref<Collider> first;
+    Ref<Collider> second;
+    uint64_t key = 0;
+};
+
+struct PairFilter final : btOverlapFilterCallback {
+    PhysicsWorld::Impl* impl = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override;
+};
+
+inline uint64_t PairKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
+}
+
+// Bullet's hook for the child shapes of compounds: false for a pair of ignored colliders.
+bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b);
+
+}  // namespace physics_detail
+
+struct PhysicsWorld::Impl {
+    using ColliderRecord = physics_detail::ColliderRecord;
+    using BodyRecord = physics_detail::BodyRecord;
+    using JointRecord = physics_detail::JointRecord;
+
+    Impl(PhysicsWorld& owner, Scene& scene);
+    ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+
+    PhysicsWorld& owner;
+    Scene& scene;
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    physics_detail::PairFilter filter;
+    // The shape of a body with no solid collider; the pair filter keeps it out of every contact.
+    btSphereShape placeholderShape{0.05f};
+
+    physics_detail::SlotList<ColliderRecord> colliders;
+    physics_detail::SlotList<BodyRecord> bodies;
+    physics_detail::SlotList<JointRecord> joints;
+    std::unordered_map<const GameObject*, int> bodyByObject;
+    std::vector<int> pending;  // collider slots waiting to be placed
+    std::vector<int> placing;
+    bool structureDirty = false;
+    bool jointsDirty = false;
+    uint32_t nextSerial = 1;
+    float lastStep = 0.02f;
+    std::unordered_set<uint64_t> ignored;  // pairs of collider instance ids
+
+    std::vector<physics_detail::TriggerPair> pairs;  // overlapping now, sorted by key
+    std::vector<physics_detail::TriggerPair> foundPairs, mergedPairs;
+    std::vector<physics_detail::TriggerEvent> stepExits, stepEnters;
+    std::vector<const btCollisionObject*> candidates;
+    std::vector<ColliderRecord*> overlapScratch;
+    std::vector<const ColliderRecord*> buildScratch;
+    std::vector<std::pair<uint64_t, int>> writeOrder;  // (depth << 32 | serial, body slot)
+    uint64_t stepCount = 0;
+    bool callbacksEnabled = true;
+    bool stepping = false;
+    bool beforeStep = false;  // Refresh runs for a step: Bullet refreshes the bounds of awake bodies itself
+    bool fresh = false;
+    uint64_t freshFrame = 0;
+
+    // Registration (PhysicsWorld.cpp).
+    void AddCollider(Collider& c);
+    void RemoveCollider(Collider& c);
+    void ForgetCollider(Collider& c);
+    void AddBody(Rigidbody& b);
+    void RemoveBody(Rigidbody& b);
+    void AddJoint(CharacterJoint& j);
+    void RemoveJoint(CharacterJoint& j);
+    void Step(float dt);
+    // The body's record, built and up to date with its authored mode and mass; nullptr if not in this world.
+    BodyRecord* ReadyBody(const Rigidbody& b);
+
+    // Structure (WorldStructure.cpp): placing colliders, building bodies.
+    void ApplyStructure();
+    void Place(ColliderRecord& r);
+    void Unplace(ColliderRecord& r);
+    int FindBodyFor(const Transform& t) const;
+    void DropCompound(BodyRecord& b);
+    void BuildBody(BodyRecord& b);
+    // Builds the Bullet shape for these dimensions; returns true when it changed.
+    bool UpdateShape(ColliderRecord& r, const ShapeGeometry& dims);
+    void InsertBySerial(std::vector<int>& slots, const ColliderRecord& r) const;
+    void AddStandalone(ColliderRecord& r);
+    void RemoveStandalone(ColliderRecord& r);
+
+    // Sync (WorldSync.cpp): components to Bullet before a step or query, Bullet to transforms after a step.
+    void Refresh();
+    void EnsureFresh();
+    void MarkFresh();
+    void SyncBody(BodyRecord& b);
+    void SyncCollider(ColliderRecord& r);
+    void SetColliderWorld(ColliderRecord& r, const btTransform& world);
+    void WriteBack();
+
+    // Joints (WorldJoints.cpp).
+    void UpdateJoints();
+    void BuildJoint(JointRecord& j);
+    void DropJoint(JointRecord& j);
+    void DropJointsOf(int bodySlot);
+
+    // Queries (WorldQueries.cpp).
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, RaycastHit& hit);
+    int OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>& results);
+
+    // Contacts and ignored pairs (WorldContacts.cpp).
+    bool NeedPair(const btCollisionObject& a, const btCollisionObject& b) const;
+    bool IsIgnored(const ColliderRecord& a, const ColliderRecord& b) const;
+    void SetIgnored(Collider& a, Collider& b, bool ignore);
+
+    // Triggers (WorldTriggers.cpp).
+    void DetectTriggers();
+    void DeliverStepEvents();
+    void DropPairsOf(const ColliderRecord& r, std::vector<physics_detail::TriggerEvent>& exits);
+    void Deliver(const physics_detail::TriggerEvent& event, bool enter);
+};
+
+}  // namespace ks

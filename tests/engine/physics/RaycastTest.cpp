@@ -1,0 +1,161 @@
+// Ray casts and pointer picks on real Bullet worlds.
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace ks::test {
+namespace {
+
+using RaycastTest = PhysicsTest;
+
+TEST_F(RaycastTest, HitsTheNearerOfTwoBoxesWhateverTheirOrder) {
+    for (bool nearFirst : {true, false}) {
+        SCOPED_TRACE(nearFirst ? "near box made first" : "far box made first");
+        scene = &engine.CreateEmptyScene("Rays");
+        BoxCollider* nearBox = nullptr;
+        if (nearFirst) nearBox = &Box("Near", {0, 0, 5});
+        Box("Far", {0, 0, 10});
+        if (!nearFirst) nearBox = &Box("Near", {0, 0, 5});
+
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(Vector3::Zero(), Vector3::Forward(), hit));
+        EXPECT_EQ(hit.collider, nearBox);
+        EXPECT_EQ(hit.transform, &nearBox->transform());
+        EXPECT_EQ(hit.rigidbody, nullptr);
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-5f);
+        EXPECT_TRUE(ApproxEqual(hit.point, {0, 0, 4.5f}));
+        EXPECT_TRUE(ApproxEqual(hit.normal, Vector3::Back()));
+    }
+}
+
+TEST_F(RaycastTest, ARayStartingInsideAColliderIgnoresIt) {
+    Sphere("Shell", Vector3::Zero(), 2.0f);
+    BoxCollider& beyond = Box("Beyond", {0, 0, 6});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::Zero(), Vector3::Forward(), hit));
+    EXPECT_EQ(hit.collider, &beyond);
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-5f);
+    // From outside the same sphere is hit.
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, Vector3::Forward(), hit));
+    EXPECT_EQ(hit.collider->Name(), "Shell");
+    // Inside the box, looking out of it: nothing.
+    EXPECT_FALSE(Physics::Raycast({0, 0, 6}, Vector3::Forward(), hit));
+}
+
+TEST_F(RaycastTest, MaskedLayersAreSkipped) {
+    const int ignoreRaycast = Layers::NameToLayer("Ignore Raycast");
+    ASSERT_EQ(ignoreRaycast, Layers::kIgnoreRaycast);
+    struct Case {
+        const char* name;
+        int nearLayer;
+        bool nearIsTrigger;
+        int mask;
+        const char* expected;  // nullptr: no hit
+    };
+    const Case cases[] = {
+        {"default mask hits Default", Layers::kDefault, false, Layers::kDefaultRaycastLayers, "Near"},
+        {"default mask skips Ignore Raycast", ignoreRaycast, false, Layers::kDefaultRaycastLayers, "Far"},
+        {"explicit mask of one layer", 8, false, 1 << 8, "Near"},
+        {"explicit mask without the near layer", 8, false, Layers::GetMask({"Default"}), "Far"},
+        {"everything includes Ignore Raycast", ignoreRaycast, false, Layers::kEverything, "Near"},
+        {"triggers are hit", Layers::kDefault, true, Layers::kDefaultRaycastLayers, "Near"},
+        {"masked triggers are not", ignoreRaycast, true, Layers::kDefaultRaycastLayers, "Far"},
+        {"empty mask hits nothing", Layers::kDefault, false, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = &engine.CreateEmptyScene("Layers");
+        BoxCollider& nearBox = Box("Near", {0, 0, 3});
+        nearBox.gameObject().SetLayer(c.nearLayer);
+        nearBox.isTrigger = c.nearIsTrigger;
+        Box("Far", {0, 0, 8});
+        RaycastHit hit;
+        const bool hitSomething = Physics::Raycast(Vector3::Zero(), Vector3::Forward(), hit, Physics::kInfinity, c.mask);
+        ASSERT_EQ(hitSomething, c.expected != nullptr);
+        if (c.expected) {
+            EXPECT_EQ(hit.collider->Name(), c.expected);
+        }
+    }
+}
+
+TEST_F(RaycastTest, DistancesAreInMetresWhateverTheDirectionLength) {
+    Box("Wall", {0, 0, 10});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::Zero(), {0, 0, 20}, hit, 9.6f));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-5f);
+    EXPECT_FALSE(Physics::Raycast(Vector3::Zero(), {0, 0, 20}, hit, 9.4f));
+    EXPECT_FALSE(Physics::Raycast(Vector3::Zero(), Vector3::Zero(), hit));
+}
+
+TEST_F(RaycastTest, DisabledAndInactiveCollidersAreNotHit) {
+    BoxCollider& wall = Box("Wall", {0, 0, 5});
+    RaycastHit hit;
+    wall.SetEnabled(false);
+    EXPECT_FALSE(Physics::Raycast(Vector3::Zero(), Vector3::Forward(), hit));
+    wall.SetEnabled(true);
+    EXPECT_TRUE(Physics::Raycast(Vector3::Zero(), Vector3::Forward(), hit));
+    wall.gameObject().SetActive(false);
+    EXPECT_FALSE(Physics::Raycast(Vector3::Zero(), Vector3::Forward(), hit));
+}
+
+TEST_F(RaycastTest, CollidersFollowTheLossyScaleAndTheirCentre) {
+    GameObject& parent = Object("Parent", {0, 0, 10});
+    parent.transform().SetLocalScale({3, 3, 2});
+    BoxCollider& box = Box("Scaled", Vector3::Zero(), Vector3::One(), &parent.transform());
+    box.center = {0, 0, -1};  // local: 2 m towards the ray in world space
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::Zero(), Vector3::Forward(), hit));
+    EXPECT_NEAR(hit.distance, 7.0f, 1e-4f);  // centre at z = 8, half depth 1
+    ASSERT_TRUE(Physics::Raycast({0, 10, 8}, Vector3::Down(), hit));
+    EXPECT_NEAR(hit.distance, 8.5f, 1e-4f);  // half height 1.5
+}
+
+TEST_F(RaycastTest, AChildColliderReportsItsOwnTransformAndItsParentsBody) {
+    GameObject& root = Object("Body", {0, 0, 5});
+    Rigidbody& body = root.AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    BoxCollider& child = Box("Plate", {0, 0, -1}, Vector3::One(), &root.transform());
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::Zero(), Vector3::Forward(), hit));
+    EXPECT_EQ(hit.collider, &child);
+    EXPECT_EQ(hit.transform, &child.transform());
+    EXPECT_EQ(hit.rigidbody, &body);
+    EXPECT_EQ(child.attachedRigidbody(), &body);
+    EXPECT_NEAR(hit.distance, 3.5f, 1e-4f);
+}
+
+TEST_F(RaycastTest, QueriesSeeMovesAtTheNextFrameOrAfterASync) {
+    BoxCollider& box = Box("Mover", {0, 0, 5});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vector3::Zero(), Vector3::Forward(), hit));
+    box.transform().SetPosition({0, 0, 8});
+    ASSERT_TRUE(Physics::Raycast(Vector3::Zero(), Vector3::Forward(), hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);  // same frame: the pose it had
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast(Vector3::Zero(), Vector3::Forward(), hit));
+    EXPECT_NEAR(hit.distance, 7.5f, 1e-4f);
+    box.transform().SetPosition({0, 0, 3});
+    box.size = {1, 1, 3};
+    engine.Frame();
+    ASSERT_TRUE(Physics::Raycast(Vector3::Zero(), Vector3::Forward(), hit));
+    EXPECT_NEAR(hit.distance, 1.5f, 1e-4f);
+}
+
+TEST_F(RaycastTest, PickReportsTheNearestColliderTriggersIncluded) {
+    BoxCollider& zone = Box("Zone", {0, 0, 4});
+    zone.isTrigger = true;
+    Box("Item", {0, 0, 6});
+    const std::optional<RaycastHit> hit = Physics::Pick(Ray(Vector3::Zero(), Vector3::Forward()));
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->collider, &zone);
+    EXPECT_FALSE(Physics::Pick(Ray(Vector3::Zero(), Vector3::Back())).has_value());
+}
+
+TEST(PhysicsFacade, FindsNothingWithoutAnEngine) {
+    ASSERT_EQ(Engine::CurrentOrNull(), nullptr);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(Vector3::Zero(), Vector3::Forward(), hit));
+    EXPECT_TRUE(Physics::OverlapSphere(Vector3::Zero(), 10.0f).empty());
+    EXPECT_FALSE(Physics::Pick(Ray()).has_value());
+}
+
+}  // namespace
+}  // namespace ks::test
