@@ -1,7 +1,22 @@
 #include "app/GameRegistration.h"
 
+#include "core/CoreTypes.h"
+#include "enemies/EnemyTypes.h"
+#include "levels/LevelTypes.h"
+#include "persistence/PersistenceTypes.h"
+#include "pools/PoolTypes.h"
+#include "ui/ScreenTypes.h"
+
 namespace ks {
 
-void RegisterGameTypes(TypeRegistry& /*registry*/) {}
+// Core first: the enumerations and records the other subsystems' fields use.
+void RegisterGameTypes(TypeRegistry& registry) {
+    RegisterCoreTypes(registry);
+    RegisterPersistenceTypes(registry);
+    RegisterLevelTypes(registry);
+    RegisterEnemyTypes(registry);
+    RegisterPoolTypes(registry);
+    RegisterScreenTypes(registry);
+}
 
 }  // namespace ks

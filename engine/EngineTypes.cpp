@@ -1,8 +1,16 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/assets/TypeRegistry.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/ui/UiTypes.h"
+
 namespace ks {
 
 // Each module registers its own types; this is the one place that knows every module.
-void RegisterEngineTypes(TypeRegistry& /*registry*/) {}
+void RegisterEngineTypes(TypeRegistry& registry) {
+    RegisterAssetTypes(registry);
+    RegisterPhysicsTypes(registry);
+    RegisterUiTypes(registry);
+}
 
 }  // namespace ks

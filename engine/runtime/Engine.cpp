@@ -86,6 +86,8 @@ void Engine::Step(double unscaledDt) {
     }
     time_ += static_cast<double>(dt_);
     ++frame_;
+    // Waits started between frames (tools, tests) count from the coming frame's time and still resume in it.
+    if (scene_) scene_->Routines().SetClock(time_, frame_ - 1);
 }
 
 void Engine::RunPhysicsSteps() {

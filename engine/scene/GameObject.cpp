@@ -46,22 +46,39 @@ void CollectChanged(GameObject& object, bool active, std::vector<Ref<GameObject>
 }
 }  // namespace
 
+namespace {
+// Scratch lists reused across calls (pooled objects switch on and off every few frames); one per nesting
+// depth, since an OnEnable may activate other objects while an outer change is still being applied.
+std::vector<std::vector<Ref<GameObject>>>& ScratchLists() {
+    static std::vector<std::vector<Ref<GameObject>>> lists;
+    return lists;
+}
+size_t g_scratchDepth = 0;
+}  // namespace
+
 void GameObject::RefreshActiveInHierarchy() {
     Transform* parent = transform_->Parent();
     bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
     if (now == activeInHierarchy_) return;
-    std::vector<Ref<GameObject>> changed;
-    CollectChanged(*this, now, changed, [](GameObject& o, bool a) { o.activeInHierarchy_ = a; });
-    if (dormant_) return;
-    // Callbacks run after every flag is set, so a callback sees a consistent hierarchy.
-    for (const Ref<GameObject>& ref : changed) {
-        GameObject* object = ref.Get();
-        if (!object || object->activeInHierarchy_ != now) continue;
-        if (now)
-            scene_->Activate(*object);
-        else
-            scene_->Deactivate(*object);
+    auto& lists = ScratchLists();
+    if (lists.size() <= g_scratchDepth) lists.resize(g_scratchDepth + 1);
+    const size_t depth = g_scratchDepth++;
+    lists[depth].clear();
+    CollectChanged(*this, now, lists[depth], [](GameObject& o, bool a) { o.activeInHierarchy_ = a; });
+    if (!dormant_) {
+        // Callbacks run after every flag is set, so a callback sees a consistent hierarchy. Index loop:
+        // a nested change may grow the outer vector of lists, never this list itself.
+        for (size_t i = 0; i < ScratchLists()[depth].size(); ++i) {
+            GameObject* object = ScratchLists()[depth][i].Get();
+            if (!object || object->activeInHierarchy_ != now) continue;
+            if (now)
+                scene_->Activate(*object);
+            else
+                scene_->Deactivate(*object);
+        }
     }
+    ScratchLists()[depth].clear();
+    --g_scratchDepth;
 }
 
 }  // namespace ks

@@ -221,7 +221,10 @@ void Scene::RunUpdates() {
 
 void Scene::Destroy(GameObject& object) {
     if (object.destroyPending_) return;
-    object.destroyPending_ = true;
+    // The whole hierarchy is doomed: nothing below it wakes or is found before the end of the frame.
+    std::vector<GameObject*> doomed;
+    CollectHierarchy(object, doomed);
+    for (GameObject* o : doomed) o->destroyPending_ = true;
     destroyQueue_.emplace_back(&object);
 }
 

@@ -86,6 +86,8 @@ public:
     }
 
     RoutineScheduler& Routines() { return routines_; }
+    // True while the scene destroys its objects (services may stop sending callbacks then).
+    bool IsTearingDown() const { return tearingDown_; }
 
     // --- frame steps, called by the engine loop ---
     void RunStarts();

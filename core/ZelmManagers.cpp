@@ -1,0 +1,9 @@
+#include "core/ZelmManagers.h"
+
+namespace ks {
+
+void ZelmManagers::Awake() {
+    if (ks::LevelManager* levels = LevelManager()) levels->LevelManagerAwake();
+}
+
+}  // namespace ks

@@ -1,0 +1,440 @@
+// Field values to and from JSON (see Values.h for the two modes).
+#include <cmath>
+
+#include "engine/assets/detail/AssetFiles.h"
+#include "engine/assets/detail/Presence.h"
+#include "engine/assets/detail/Values.h"
+
+namespace ks::detail {
+namespace {
+
+using json::Quote;
+
+bool ReadNumbers(const Json& value, float* out, size_t count) {
+    if (!value.is_array() || value.size() != count) return false;
+    for (size_t i = 0; i < count; ++i)
+        if (!json::ToFloat(value[i], out[i])) return false;
+    return true;
+}
+
+std::string EnumNames(const EnumInfo& info) {
+    std::string names;
+    for (const auto& [name, v] : info.values) names += (names.empty() ? "" : ", ") + name;
+    return names;
+}
+
+bool ReadEnum(const ValueType& type, const Json& value, void* out, ReadContext& ctx) {
+    const EnumInfo* info = TypeRegistry::Instance().FindEnum(*type.cppType);
+    if (!info) return ctx.Fail("expected a registered enumeration for this field");
+    int integer = 0;
+    if (value.is_string() && info->ValueOf(value.get_ref<const std::string&>(), integer)) {
+        type.setEnum(out, integer);
+        return true;
+    }
+    if (json::ToInt(value, integer)) {
+        type.setEnum(out, integer);
+        return true;
+    }
+    std::string expected =
+        "expected one of the " + info->name + " names (" + EnumNames(*info) + ") or an integer";
+    if (value.is_string()) expected += ", got " + Quote(value.get_ref<const std::string&>());
+    return ctx.Fail(std::move(expected));
+}
+
+bool ReadRef(const ValueType& type, const Json& value, void* out, ReadContext& ctx) {
+    if (value.is_null()) {
+        type.setRef(out, nullptr);
+        return true;
+    }
+    if (ctx.mode == JsonMode::Record) return ctx.Fail("expected null (a record holds no object references)");
+    const bool isRef =
+        value.is_object() && value.size() == 1 && value.contains("ref") && value["ref"].is_string();
+    if (!isRef) return ctx.Fail("expected a reference {\"ref\": ...}");
+    if (!ctx.refs) return ctx.Fail("expected null (a data asset has no objects to refer to)");
+    ctx.refs->push_back({&type, out, value["ref"].get<std::string>(), ctx.jsonPath});
+    return true;
+}
+
+bool ReadAssetRef(const ValueType& type, const Json& value, void* out, ReadContext& ctx) {
+    if (value.is_null()) {
+        type.setPath(out, "");
+        return true;
+    }
+    const bool isAsset =
+        value.is_object() && value.size() == 1 && value.contains("asset") && value["asset"].is_string();
+    if (!isAsset) return ctx.Fail("expected an asset reference {\"asset\": ...}");
+    const std::string& path = value["asset"].get_ref<const std::string&>();
+    if (!IsAssetPath(path))
+        return ctx.Fail("expected an asset path inside the asset folder, got " + Quote(path));
+    if (ctx.mode == JsonMode::Asset) {
+        std::string expected;
+        if (!CheckAssetRef(*type.targetType, path, expected)) return ctx.Fail(std::move(expected));
+    }
+    type.setPath(out, path);
+    return true;
+}
+
+bool ReadList(const ValueType& type, const Json& value, void* out, ReadContext& ctx) {
+    if (!value.is_array()) return ctx.Fail("expected an array");
+    type.resize(out, value.size());
+    for (size_t i = 0; i < value.size(); ++i) {
+        PathScope scope(ctx, i);
+        if (type.setBit) {
+            if (!value[i].is_boolean()) return ctx.Fail("expected true or false");
+            type.setBit(out, i, value[i].get<bool>());
+        } else if (!ReadValue(*type.element, value[i], type.at(out, i), ctx)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReadValue(const ValueType& type, const Json& value, void* out, ReadContext& ctx) {
+    switch (type.kind) {
+        case ValueKind::Bool:
+            if (!value.is_boolean()) return ctx.Fail("expected true or false");
+            *static_cast<bool*>(out) = value.get<bool>();
+            return true;
+        case ValueKind::Int:
+            if (!json::ToInt(value, *static_cast<int*>(out))) return ctx.Fail("expected an integer");
+            return true;
+        case ValueKind::Float:
+            if (!json::ToFloat(value, *static_cast<float*>(out))) return ctx.Fail("expected a number");
+            return true;
+        case ValueKind::String:
+            if (!value.is_string()) return ctx.Fail("expected a string");
+            *static_cast<std::string*>(out) = value.get<std::string>();
+            return true;
+        case ValueKind::Enum:
+            return ReadEnum(type, value, out, ctx);
+        case ValueKind::Vector2: {
+            float v[2];
+            if (!ReadNumbers(value, v, 2)) return ctx.Fail("expected [x, y]");
+            *static_cast<Vector2*>(out) = {v[0], v[1]};
+            return true;
+        }
+        case ValueKind::Vector2Int: {
+            int v[2];
+            if (!value.is_array() || value.size() != 2 || !json::ToInt(value[0], v[0]) ||
+                !json::ToInt(value[1], v[1]))
+                return ctx.Fail("expected [x, y] of integers");
+            *static_cast<Vector2Int*>(out) = {v[0], v[1]};
+            return true;
+        }
+        case ValueKind::Vector3: {
+            float v[3];
+            if (!ReadNumbers(value, v, 3)) return ctx.Fail("expected [x, y, z]");
+            *static_cast<Vector3*>(out) = {v[0], v[1], v[2]};
+            return true;
+        }
+        case ValueKind::Color: {
+            float v[4];
+            if (!ReadNumbers(value, v, 4)) return ctx.Fail("expected [r, g, b, a]");
+            *static_cast<Color*>(out) = {v[0], v[1], v[2], v[3]};
+            return true;
+        }
+        case ValueKind::Rotation: {
+            float v[3];
+            if (!ReadNumbers(value, v, 3)) return ctx.Fail("expected Euler angles [x, y, z]");
+            *static_cast<Quaternion*>(out) = Quaternion::Euler(v[0], v[1], v[2]);
+            return true;
+        }
+        case ValueKind::ObjectRef:
+        case ValueKind::TransformRef:
+        case ValueKind::ComponentRef:
+            return ReadRef(type, value, out, ctx);
+        case ValueKind::AssetRef:
+            return ReadAssetRef(type, value, out, ctx);
+        case ValueKind::Record: {
+            const TypeInfo* info = TypeRegistry::Instance().Find(*type.cppType);
+            if (!info || info->IsComponent())
+                return ctx.Fail("expected a registered record type for this field");
+            if (!value.is_object()) return ctx.Fail("expected an object (" + info->name + ")");
+            return ReadFields(*info, value, out, ctx);
+        }
+        case ValueKind::List:
+            return ReadList(type, value, out, ctx);
+    }
+    return ctx.Fail("expected a supported value");
+}
+
+bool ReadFields(const TypeInfo& type, const Json& object, void* owner, ReadContext& ctx,
+                std::initializer_list<std::string_view> reserved) {
+    for (const auto& [key, value] : object.items()) {
+        bool skip = false;
+        for (std::string_view r : reserved) skip = skip || key == r;
+        if (skip) continue;
+        PathScope scope(ctx, key);
+        const FieldInfo* field = type.FindField(key);
+        if (!field) {
+            if (ctx.mode == JsonMode::Record) continue;
+            return ctx.Fail("expected a field of " + type.name);
+        }
+        if (ctx.present && ctx.jsonPath.size() > ctx.presentFrom)
+            ctx.present->insert(ctx.jsonPath.substr(ctx.presentFrom));
+        if (!ReadValue(*field->type, value, field->Get(owner), ctx)) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Euler angles as written: rounded to 1e-4 degrees and folded into [0, 360), so a rotation read from
+// canonical angles writes the same angles back despite float noise.
+Json EulerValue(const Quaternion& q) {
+    const Vector3 e = q.EulerAngles();
+    Json out = Json::array();
+    for (int i = 0; i < 3; ++i) {
+        double a = std::round(static_cast<double>(e[i]) * 1e4) / 1e4;
+        if (a >= 360.0) a -= 360.0;
+        if (a < 0.0) a += 360.0;
+        out.push_back(json::FloatValue(static_cast<float>(a)));
+    }
+    return out;
+}
+
+Json RefValue(const ValueType& type, const void* value, const WriteContext& ctx) {
+    Object* target = type.getRef(value);
+    if (!target || ctx.mode == JsonMode::Record || !ctx.namer) return nullptr;
+    const GameObject* object = dynamic_cast<const GameObject*>(target);
+    if (!object)
+        if (const auto* component = dynamic_cast<const Component*>(target)) object = &component->gameObject();
+    if (!object) return nullptr;
+    std::optional<std::string> path = ctx.namer->PathOf(*object);
+    if (!path) return nullptr;
+    return Json{{"ref", *path}};
+}
+
+}  // namespace
+
+Json FullValue(const ValueType& type, const void* value, const WriteContext& ctx) {
+    switch (type.kind) {
+        case ValueKind::Bool:
+            return *static_cast<const bool*>(value);
+        case ValueKind::Int:
+            return *static_cast<const int*>(value);
+        case ValueKind::Float:
+            return json::FloatValue(*static_cast<const float*>(value));
+        case ValueKind::String:
+            return *static_cast<const std::string*>(value);
+        case ValueKind::Enum: {
+            const int integer = type.getEnum(value);
+            if (ctx.mode == JsonMode::Asset)
+                if (const EnumInfo* info = TypeRegistry::Instance().FindEnum(*type.cppType))
+                    if (const std::string* name = info->NameOf(integer)) return *name;
+            return integer;
+        }
+        case ValueKind::Vector2: {
+            const auto& v = *static_cast<const Vector2*>(value);
+            return Json::array({json::FloatValue(v.x), json::FloatValue(v.y)});
+        }
+        case ValueKind::Vector2Int: {
+            const auto& v = *static_cast<const Vector2Int*>(value);
+            return Json::array({v.x, v.y});
+        }
+        case ValueKind::Vector3: {
+            const auto& v = *static_cast<const Vector3*>(value);
+            return Json::array({json::FloatValue(v.x), json::FloatValue(v.y), json::FloatValue(v.z)});
+        }
+        case ValueKind::Color: {
+            const auto& c = *static_cast<const Color*>(value);
+            return Json::array(
+                {json::FloatValue(c.r), json::FloatValue(c.g), json::FloatValue(c.b), json::FloatValue(c.a)});
+        }
+        case ValueKind::Rotation:
+            return EulerValue(*static_cast<const Quaternion*>(value));
+        case ValueKind::ObjectRef:
+        case ValueKind::TransformRef:
+        case ValueKind::ComponentRef:
+            return RefValue(type, value, ctx);
+        case ValueKind::AssetRef: {
+            const std::string& path = type.getPath(value);
+            if (path.empty()) return nullptr;
+            return Json{{"asset", path}};
+        }
+        case ValueKind::Record: {
+            Json out = Json::object();
+            const TypeInfo* info = TypeRegistry::Instance().Find(*type.cppType);
+            if (!info || info->IsComponent()) return out;
+            for (const FieldInfo& f : info->fields) out[f.name] = FullValue(*f.type, f.Get(value), ctx);
+            return out;
+        }
+        case ValueKind::List: {
+            Json out = Json::array();
+            const size_t n = type.size(value);
+            for (size_t i = 0; i < n; ++i) {
+                if (type.getBit)
+                    out.push_back(type.getBit(value, i));
+                else
+                    out.push_back(FullValue(*type.element, type.At(value, i), ctx));
+            }
+            return out;
+        }
+    }
+    return nullptr;
+}
+
+Json WrittenValue(const ValueType& type, const void* value, const void* base, const WriteContext& ctx,
+                  const WriteContext& baseCtx, WritePresence* presence) {
+    if (ctx.mode == JsonMode::Record) return FullValue(type, value, ctx);
+    if (type.kind == ValueKind::Record) {
+        const TypeInfo* info = TypeRegistry::Instance().Find(*type.cppType);
+        if (!info || info->IsComponent()) return Json::object();
+        std::shared_ptr<void> fresh;
+        if (!base) {
+            fresh = info->make();
+            base = fresh.get();
+        }
+        Json out = Json::object();
+        WriteFields(*info, value, base, out, ctx, base == fresh.get() ? ctx : baseCtx, presence);
+        return out;
+    }
+    if (type.kind == ValueKind::List && !type.getBit) {
+        // List elements are compared with a fresh element, as the reader fills new elements from one.
+        Json out = Json::array();
+        const size_t n = type.size(value);
+        for (size_t i = 0; i < n; ++i) {
+            const size_t length = presence ? presence->path.size() : 0;
+            if (presence) {
+                presence->path += '[';
+                presence->path += std::to_string(i);
+                presence->path += ']';
+            }
+            out.push_back(WrittenValue(*type.element, type.At(value, i), nullptr, ctx, ctx, presence));
+            if (presence) presence->path.resize(length);
+        }
+        return out;
+    }
+    return FullValue(type, value, ctx);
+}
+
+void WriteFields(const TypeInfo& type, const void* owner, const void* base, Json& out,
+                 const WriteContext& ctx, const WriteContext& baseCtx, WritePresence* presence) {
+    for (const FieldInfo& f : type.fields) {
+        const void* value = f.Get(owner);
+        if (ctx.mode == JsonMode::Record || !base) {
+            out[f.name] = FullValue(*f.type, value, ctx);
+            continue;
+        }
+        const size_t length = presence ? presence->path.size() : 0;
+        if (presence) presence->path += (length ? "." : "") + f.name;
+        const bool spelled = presence && presence->keys && presence->keys->count(presence->path);
+        const void* baseValue = f.Get(base);
+        if (spelled || FullValue(*f.type, value, ctx) != FullValue(*f.type, baseValue, baseCtx))
+            out[f.name] = WrittenValue(*f.type, value, baseValue, ctx, baseCtx, presence);
+        if (presence) presence->path.resize(length);
+    }
+}
+
+std::string WriteRecordText(const TypeInfo& type, const void* record) {
+    Json out = Json::object();
+    WriteContext ctx{JsonMode::Record, nullptr};
+    WriteFields(type, record, nullptr, out, ctx, ctx);
+    return json::Print(out);
+}
+
+bool ReadRecordText(const TypeInfo& type, std::string_view text, void* out, JsonMode mode,
+                    const std::string& file, AssetError& error) {
+    Json root;
+    std::string syntax;
+    if (!json::Parse(text, root, syntax)) {
+        error = {file, "", syntax};
+        return false;
+    }
+    ReadContext ctx;
+    ctx.mode = mode;
+    ctx.file = file;
+    ctx.error = &error;
+    if (!root.is_object()) return ctx.Fail("expected an object (" + type.name + ")");
+    std::shared_ptr<void> fresh = type.make();
+    if (!ReadFields(type, root, fresh.get(), ctx)) return false;
+    type.moveAssign(out, fresh.get());
+    return true;
+}
+
+bool ReadDataAssetText(std::string_view text, const std::string& file, const TypeInfo* expected,
+                       std::shared_ptr<void>& out, const TypeInfo*& type, AssetError& error) {
+    Json root;
+    std::string syntax;
+    if (!json::Parse(text, root, syntax)) {
+        error = {file, "", syntax};
+        return false;
+    }
+    ReadContext ctx;
+    ctx.file = file;
+    ctx.error = &error;
+    if (!root.is_object()) return ctx.Fail("expected a data asset {\"type\": ..., \"fields\": {...}}");
+    for (const auto& [key, value] : root.items()) {
+        if (key == "type" || key == "fields") continue;
+        PathScope scope(ctx, key);
+        return ctx.Fail("expected only \"type\" and \"fields\" in a data asset");
+    }
+    {
+        PathScope scope(ctx, "type");
+        if (!root.contains("type") || !root["type"].is_string())
+            return ctx.Fail("expected a string naming a data asset type");
+        const std::string& name = root["type"].get_ref<const std::string&>();
+        type = TypeRegistry::Instance().Find(name);
+        if (!type || type->kind != TypeKind::DataAsset)
+            return ctx.Fail("expected a registered data asset type, got " + Quote(name));
+        if (expected && type != expected)
+            return ctx.Fail("expected a " + expected->name + " asset, got " + Quote(name));
+    }
+    out = type->make();
+    if (!root.contains("fields")) return true;
+    PathScope scope(ctx, "fields");
+    if (!root["fields"].is_object()) return ctx.Fail("expected an object of fields");
+    std::unordered_set<std::string> present;
+    ctx.present = &present;
+    ctx.presentFrom = ctx.jsonPath.size() + 1;
+    if (!ReadFields(*type, root["fields"], out.get(), ctx)) return false;
+    RecordPresence(static_cast<const void*>(out.get())).keys = std::move(present);
+    return true;
+}
+
+std::string WriteDataAssetText(const void* data, const TypeInfo& type) {
+    Json out = Json::object();
+    out["type"] = type.name;
+    Json fields = Json::object();
+    std::shared_ptr<void> fresh = type.make();
+    WriteContext ctx{JsonMode::Asset, nullptr};
+    const Presence* spelled = PresenceOf(data);
+    WritePresence presence{spelled ? &spelled->keys : nullptr, ""};
+    WriteFields(type, data, fresh.get(), fields, ctx, ctx, &presence);
+    out["fields"] = std::move(fields);
+    return json::Print(out);
+}
+
+std::string QuoteJson(std::string_view text) {
+    return json::Quote(text);
+}
+
+std::string ContentDifference(std::string_view a, std::string_view b) {
+    // Unordered objects: the content, not the key order, is compared.
+    nlohmann::json left, right;
+    try {
+        left = nlohmann::json::parse(a.begin(), a.end());
+        right = nlohmann::json::parse(b.begin(), b.end());
+    } catch (const std::exception&) {
+        return "/";
+    }
+    if (left == right) return "";
+    const nlohmann::json patch = nlohmann::json::diff(left, right);
+    if (patch.empty() || !patch[0].contains("path")) return "/";
+    const std::string path = patch[0]["path"].get<std::string>();
+    return path.empty() ? "/" : path;
+}
+
+bool PeekDataType(std::string_view text, std::string& typeName) {
+    Json root;
+    std::string syntax;
+    if (!json::Parse(text, root, syntax) || !root.is_object() || !root.contains("type") ||
+        !root["type"].is_string())
+        return false;
+    typeName = root["type"].get<std::string>();
+    return true;
+}
+
+}  // namespace ks::detail

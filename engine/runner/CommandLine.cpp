@@ -1,0 +1,47 @@
+// The one translation unit that includes CLI11 (it is slow to compile).
+#include <CLI/CLI.hpp>
+
+#include "engine/runner/RunOptions.h"
+
+namespace ks {
+
+CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
+    RunOptions options;
+    CLI::App app{"Kerbside: a street-fight cover shooter with a merge screen between fights."};
+    app.footer(
+        "Example:\n"
+        "  kerbside --headless --seed 7 --duration 30 --script tests/scenarios/win.json --trace -\n"
+        "runs 30 game seconds without a window, plays the scenario and prints the event trace.");
+    app.add_flag("--headless", options.headless, "Run without a window on the deterministic clock");
+    uint64_t seed = 0;
+    auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator (default 1 when headless)");
+    app.add_option("--fps", options.fps, "Frames per second of the headless clock (default 60)")
+        ->check(CLI::Range(1, 1000));
+    double duration = 0;
+    auto* durationOption = app.add_option("--duration", duration, "Game seconds to run (default: the script's, else 60)")
+                               ->check(CLI::PositiveNumber);
+    app.add_option("--data-dir", options.dataDir,
+                   "Folder of prefs.json and GameData.json (default $XDG_DATA_HOME/kerbside or ~/.local/share/kerbside)");
+    app.add_option("--assets", options.assets, "Folder of the game's assets (default ./assets)");
+    app.add_option("--script", options.script, "Scenario script (JSON) to play")->check(CLI::ExistingFile);
+    app.add_option("--trace", options.trace, "Write the event trace (JSON Lines) to FILE, or - for standard output");
+    app.add_option("--dump-scene", options.dumpScene, "Write the live scene at exit to FILE, in the asset format");
+
+    CommandLineResult result;
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        result.message = app.help();
+        return result;
+    } catch (const CLI::ParseError& e) {
+        result.exitCode = 2;
+        result.message = e.what();
+        return result;
+    }
+    if (*seedOption) options.seed = seed;
+    if (*durationOption) options.duration = duration;
+    result.options = options;
+    return result;
+}
+
+}  // namespace ks

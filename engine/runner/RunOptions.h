@@ -1,0 +1,32 @@
+#pragma once
+// RunOptions: what the `kerbside` command line asks of a run.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace ks {
+
+struct RunOptions {
+    bool headless = false;
+    std::optional<uint64_t> seed;        // default: 1 when headless, else drawn from the system
+    int fps = 60;
+    std::optional<double> duration;      // game seconds; default: the script's, else 60
+    std::string dataDir;                 // empty: the platform's data folder
+    std::string assets = "assets";
+    std::string script;                  // scenario file, or empty
+    std::string trace;                   // trace file, "-" for standard output, or empty
+    std::string dumpScene;               // where to write the live scene at exit, or empty
+};
+
+// The outcome of reading the command line: options to run, or an exit status and its message.
+struct CommandLineResult {
+    std::optional<RunOptions> options;
+    int exitCode = 0;
+    std::string message;  // for --help the help text; for errors a one-line reason
+};
+
+// Parses argv; --help, unknown flags and bad values yield no options (status 0 for help, 2 otherwise).
+CommandLineResult ParseCommandLine(int argc, const char* const* argv);
+
+}  // namespace ks

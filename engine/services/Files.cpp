@@ -1,0 +1,134 @@
+#include "engine/services/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace ks::Files {
+namespace {
+
+FailureHook& Hook() {
+    static FailureHook hook;
+    return hook;
+}
+
+bool Injected(AtomicWriteStep step, const std::string& path) {
+    return Hook() && Hook()(step, path);
+}
+
+std::string Reason(const char* what, const std::string& path) {
+    return std::string(what) + " " + path + ": " + std::strerror(errno);
+}
+
+}  // namespace
+
+void SetFailureHook(FailureHook hook) {
+    Hook() = std::move(hook);
+}
+
+bool WriteAtomic(const std::string& path, std::string_view text, std::string* error) {
+    auto fail = [&](std::string reason) {
+        if (error) *error = std::move(reason);
+        return false;
+    };
+    // The temporary lives beside the target so the rename stays on one file system.
+    std::string temp = path + ".tmp-XXXXXX";
+    if (Injected(AtomicWriteStep::Create, path)) return fail("cannot create a temporary file for " + path);
+    const int fd = mkstemp(temp.data());
+    if (fd < 0) return fail(Reason("cannot create a temporary file for", path));
+    auto abandon = [&](std::string reason) {
+        close(fd);
+        std::remove(temp.c_str());
+        return fail(std::move(reason));
+    };
+    size_t written = 0;
+    while (written < text.size()) {
+        if (Injected(AtomicWriteStep::Write, path)) return abandon("cannot write " + temp);
+        const ssize_t n = write(fd, text.data() + written, text.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return abandon(Reason("cannot write", temp));
+        }
+        written += static_cast<size_t>(n);
+    }
+    if (text.empty() && Injected(AtomicWriteStep::Write, path)) return abandon("cannot write " + temp);
+    if (Injected(AtomicWriteStep::Sync, path) || fsync(fd) != 0) return abandon(Reason("cannot flush", temp));
+    // mkstemp makes the file private; data files are ordinary user files.
+    fchmod(fd, 0644);
+    if (close(fd) != 0) {
+        std::remove(temp.c_str());
+        return fail(Reason("cannot close", temp));
+    }
+    if (Injected(AtomicWriteStep::Rename, path) || std::rename(temp.c_str(), path.c_str()) != 0) {
+        std::string reason = Reason("cannot rename the temporary file onto", path);
+        std::remove(temp.c_str());
+        return fail(std::move(reason));
+    }
+    return true;
+}
+
+bool ReadText(const std::string& path, std::string& out, std::string* error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        if (error) *error = "cannot read " + path + ": it is a folder";
+        return false;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        if (error) *error = Reason("cannot open", path);
+        return false;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    out = std::move(buffer).str();
+    return true;
+}
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(path, ec);
+}
+
+bool IsFolder(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_directory(path, ec);
+}
+
+bool Remove(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::remove(path, ec);
+}
+
+bool Move(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool CreateFolders(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return std::filesystem::is_directory(path, ec);
+}
+
+std::vector<std::string> ListFiles(const std::string& folder) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    const std::filesystem::path base(folder);
+    std::filesystem::recursive_directory_iterator it(base, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        if (!it->is_regular_file(fileEc)) continue;
+        out.push_back(std::filesystem::relative(it->path(), base, fileEc).generic_string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace ks::Files

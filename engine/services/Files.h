@@ -1,0 +1,39 @@
+#pragma once
+// Files: the few file operations the engine needs, with atomic replacement.
+// Design notes:
+// - WriteAtomic writes a temporary file in the target's folder, flushes and fsyncs it, then renames it
+//   over the target: a crash or failure at any point leaves either the old file or the new one, whole.
+// - Tests inject a failure at any step through SetFailureHook; the temporary file is always removed.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ks {
+
+enum class AtomicWriteStep { Create, Write, Sync, Rename };
+
+namespace Files {
+
+// Replaces the file at path with text atomically; false with a reason in `error` on failure.
+bool WriteAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);
+// The whole file; false when it cannot be read.
+bool ReadText(const std::string& path, std::string& out, std::string* error = nullptr);
+bool Exists(const std::string& path);
+bool IsFolder(const std::string& path);
+// Removes a file; false when there was none or it could not be removed.
+bool Remove(const std::string& path);
+// Renames a file (same file system); false on failure.
+bool Move(const std::string& from, const std::string& to);
+// Creates a folder and its parents; true when it exists afterwards.
+bool CreateFolders(const std::string& path);
+// Every regular file below folder (recursively), as paths relative to it with '/', sorted.
+std::vector<std::string> ListFiles(const std::string& folder);
+
+// Returns true to make WriteAtomic fail at that step (tests only); an empty hook clears it.
+using FailureHook = std::function<bool(AtomicWriteStep step, const std::string& path)>;
+void SetFailureHook(FailureHook hook);
+
+}  // namespace Files
+}  // namespace ks

@@ -1,0 +1,55 @@
+#pragma once
+// RecordJson: plain records (registered with TypeRegistry::Record) to and from JSON text.
+// Layout, used for the game's data files:
+// - one JSON object per record, keys = every field in declaration order, 4-space indentation, one key a
+//   line; arrays one element a line, except arrays of numbers, booleans or strings that fit on a line;
+// - numbers as JSON numbers (floats in their shortest exact form, "1500.0" for whole ones), enumerations
+//   as their integers, nested records as objects, vectors as arrays [x, y, z], asset references as
+//   {"asset": path}, object references as null;
+// - for example a GameData record of one slot:
+//     {
+//         "slotsData": [
+//             {
+//                 "emptySlot": false,
+//                 "slotIndex": 0,
+//                 "dragableLevel": 2,
+//                 "mergableType": 0
+//             }
+//         ]
+//     }
+// Reading tolerates extra keys, fills missing ones with the defaults of a fresh record, accepts
+// enumeration names as well as integers, and leaves `out` untouched on error.
+
+#include <string>
+#include <string_view>
+
+#include "engine/assets/TypeRegistry.h"
+
+namespace ks::RecordJson {
+
+// The record as text (type must be a registered record or data asset type).
+std::string WriteErased(const TypeInfo& type, const void* record);
+// Reads text into out; false with a message ("slotsData[1].slotIndex: expected an integer") on error.
+bool ReadErased(const TypeInfo& type, std::string_view text, void* out, std::string* error);
+
+template <class T>
+std::string Write(const T& record) {
+    const TypeInfo* info = TypeRegistry::Instance().Find<T>();
+    if (!info || info->IsComponent()) {
+        Log::Error("RecordJson: the record type is not registered");
+        return "{}";
+    }
+    return WriteErased(*info, &record);
+}
+
+template <class T>
+bool Read(std::string_view text, T& out, std::string* error = nullptr) {
+    const TypeInfo* info = TypeRegistry::Instance().Find<T>();
+    if (!info || info->IsComponent()) {
+        if (error) *error = "the record type is not registered";
+        return false;
+    }
+    return ReadErased(*info, text, &out, error);
+}
+
+}  // namespace ks::RecordJson

@@ -1,0 +1,58 @@
+#pragma once
+// DataJson: the game-data file, <data folder>/GameData.json, read and written as a plain record.
+// Design notes:
+// - The text is the record JSON of the engine (RecordJson.h): pretty-printed with 4 spaces, keys in
+//   field order, enumerations as integers. Reading fills missing keys with defaults and ignores extras.
+// - Writes are atomic (a temporary file renamed over the old one), so a crash mid-write leaves either the
+//   old file or the new one, never half of one. A failed write is logged as an error; the record in
+//   memory is unaffected and the next write tries again.
+// - A file that exists but does not parse is moved aside to GameData.json.corrupt (replacing an older
+//   one) with a warning naming the file and the parse error, and is then treated as missing, so the game
+//   starts from the default record instead of failing on every start.
+// - Every write, removal and move of the file is traced (kind "file") under the file's name, without the
+//   folder, so that traces compare across machines.
+
+#include <string>
+
+#include "engine/assets/TypeRegistry.h"
+
+namespace ks::DataJson {
+
+// The file's base name.
+inline std::string dataName = "GameData";
+
+// The path of the game-data file: the data folder, "/", dataName, ".json".
+std::string GetFile();
+
+namespace detail {
+// Writes the record's text to the file.
+void WriteRecord(const TypeInfo& type, const void* record);
+// Reads the file into `fresh` (a default record); false when the file is missing or unusable.
+bool ReadRecord(const TypeInfo& type, void* fresh);
+// The type info of T, or null after an error naming the type.
+const TypeInfo* RecordType(const std::type_info& type);
+}  // namespace detail
+
+// Writes data to the file, creating it or replacing its whole content.
+template <class T>
+void WriteToJson(const T& data) {
+    if (const TypeInfo* type = detail::RecordType(typeid(T))) detail::WriteRecord(*type, &data);
+}
+
+// The record read from the file, with dataFounded true; when there is no usable file, the warning
+// "Data Couldnt Found", dataFounded false and data unchanged.
+template <class T>
+T ReadToJson(T data, bool& dataFounded) {
+    dataFounded = false;
+    const TypeInfo* type = detail::RecordType(typeid(T));
+    if (!type) return data;
+    T fresh{};
+    if (!detail::ReadRecord(*type, &fresh)) return data;
+    dataFounded = true;
+    return fresh;
+}
+
+// Deletes the file; the error "File Not Found!" when there is none.
+void ClearJson();
+
+}  // namespace ks::DataJson

@@ -1,0 +1,69 @@
+#include "persistence/PrefManager.h"
+
+#include "core/StringUtil.h"
+#include "engine/services/PreferenceStore.h"
+
+namespace ks::PrefManager {
+
+namespace {
+
+PreferenceStore& Store() {
+    return PreferenceStore::Current();
+}
+
+// The store reports every write to its write listener, which puts it in the trace (kind "prefs"); tracing
+// here as well would record each write twice.
+void WriteInt(const char* key, int value) {
+    Store().SetInt(key, value);
+}
+
+void WriteFloat(const char* key, float value) {
+    Store().SetFloat(key, value);
+}
+
+int GetTestUpgraded() {
+    return Store().GetInt(StringUtil::UPGRADELEVEL_TEST, 1);
+}
+
+}  // namespace
+
+float GetMoney() {
+    return Store().GetFloat(StringUtil::PREF_MONEY, 0.f);
+}
+void SetMoney(float value) {
+    WriteFloat(StringUtil::PREF_MONEY, value);
+}
+void ChangeMoney(float value) {
+    WriteFloat(StringUtil::PREF_MONEY, GetMoney() + value);
+}
+
+int GetLevel() {
+    return Store().GetInt(StringUtil::PREF_LEVEL, 1);
+}
+void SetLevel(int value) {
+    WriteInt(StringUtil::PREF_LEVEL, value);
+}
+void ChangeLevel(int value) {
+    WriteInt(StringUtil::PREF_LEVEL, value + GetLevel());
+}
+
+int GetTutorialIndex() {
+    return Store().GetInt(StringUtil::PREF_TUTORIALINDEX, 0);
+}
+void SetTutorialIndex() {
+    WriteInt(StringUtil::PREF_TUTORIALINDEX, GetTutorialIndex() + 1);
+}
+void ChangeTutorialIndex(int value) {
+    WriteInt(StringUtil::PREF_TUTORIALINDEX, value);
+}
+
+int GetUpgradeLevel(UpgradeType upgradeType) {
+    return upgradeType == UpgradeType::TestUpgrade ? GetTestUpgraded() : 0;
+}
+
+void UpdateUpgradeLevel(UpgradeType upgradeType) {
+    if (upgradeType == UpgradeType::TestUpgrade)
+        WriteInt(StringUtil::UPGRADELEVEL_TEST, GetTestUpgraded() + 1);
+}
+
+}  // namespace ks::PrefManager

@@ -1,0 +1,224 @@
+// The game-data store: first and second start, the announcement at 0.1 s, the save loop, the exact file
+// layout, a corrupt file moved aside, failed writes, and the file helpers.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/ActionManager.h"
+#include "engine/runtime/Time.h"
+#include "engine/services/Files.h"
+#include "persistence/DataJson.h"
+#include "persistence/DataManager.h"
+#include "tests/support/GameFixture.h"
+
+namespace ks {
+namespace {
+
+constexpr const char* kScene = R"([
+    {"name": "DataManager", "components": [{"type": "DataManager", "gameData": {"slotsData": []}}]}
+])";
+
+// The example grid of two slots: a level-2 weapon, then an empty slot.
+constexpr const char* kTwoSlotsText = R"({
+    "slotsData": [
+        {
+            "emptySlot": false,
+            "slotIndex": 0,
+            "dragableLevel": 2,
+            "mergableType": 0
+        },
+        {
+            "emptySlot": true,
+            "slotIndex": 1,
+            "dragableLevel": 0,
+            "mergableType": 0
+        }
+    ]
+})";
+
+GameData TwoSlots() {
+    GameData data;
+    data.slotsData.push_back({false, 0, 2, MergableType::Weapon});
+    data.slotsData.push_back({true, 1, 0, MergableType::Weapon});
+    return data;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+    std::ofstream(path) << text;
+}
+
+// What a merge manager sees of the announcement.
+struct Announcement {
+    int count = 0;
+    uint64_t frame = 0;
+    double time = 0;
+    bool dataFounded = false;
+    GameData data;
+    bool fileExisted = false;
+};
+
+class DataManagerTest : public test::GameTest {
+protected:
+    // Starts the scene with a listener that, like the merge manager, creates entries when none were read.
+    void Start(int slotsToCreate = 2) {
+        ActionManager::OnDataReaded.Add([this, slotsToCreate](GameData& data, bool founded) {
+            ++seen.count;
+            seen.frame = Time::FrameCount();
+            seen.time = Time::GameTimeExact();
+            seen.dataFounded = founded;
+            seen.data = data;
+            seen.fileExisted = std::filesystem::exists(File());
+            if (!founded)
+                for (int i = 0; i < slotsToCreate; ++i)
+                    data.slotsData.push_back({true, i, 0, MergableType::Weapon});
+        });
+        game.BuildScene(kScene);
+    }
+    std::string File() const { return game.DataFile("GameData.json"); }
+    DataManager& Manager() { return *game.ActiveScene().FindFirstObjectOfType<DataManager>(); }
+
+    Announcement seen;
+};
+
+TEST_F(DataManagerTest, FirstStartWarnsAnnouncesNothingFoundAt0_1sAndThenWritesTheFile) {
+    Start();
+    EXPECT_TRUE(game.log.Contains(LogLevel::Warning, "Data Couldnt Found"));
+    EXPECT_FALSE(Manager().dataFounded);
+
+    game.engine.RunFrames(6);  // frames 0 (t = 0, the first frame) to 5
+    EXPECT_EQ(seen.count, 0) << "not before 0.1 s";
+    game.engine.Frame();
+    ASSERT_EQ(seen.count, 1);
+    EXPECT_EQ(seen.frame, 6u);
+    EXPECT_NEAR(seen.time, 0.1, 1e-6);
+    EXPECT_FALSE(seen.dataFounded);
+    EXPECT_FALSE(seen.fileExisted) << "the file is written after the announcement";
+    ASSERT_TRUE(std::filesystem::exists(File())) << "and in the same frame";
+    GameData written;
+    bool found = false;
+    written = DataJson::ReadToJson(written, found);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(written.slotsData.size(), 2u);
+    for (const SlotData& slot : written.slotsData) EXPECT_TRUE(slot.emptySlot);
+    const auto files = game.TraceOf("file");
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_NE(files[0].find("\"path\": \"GameData.json\", \"op\": \"write\""), std::string::npos) << files[0];
+}
+
+TEST_F(DataManagerTest, SecondStartReadsTheFileAndLogsNothing) {
+    WriteFile(File(), kTwoSlotsText);
+    Start();
+    game.engine.RunFor(0.2);
+    EXPECT_TRUE(game.log.Lines().empty()) << game.log.Lines().front().text;
+    ASSERT_EQ(seen.count, 1);
+    EXPECT_TRUE(seen.dataFounded);
+    EXPECT_EQ(seen.data, TwoSlots());
+    EXPECT_EQ(ActionManager::GameData.Call(), &Manager().gameData)
+        << "the hub hands out the manager's record";
+}
+
+TEST_F(DataManagerTest, TheFileHasExactlyTheDocumentedLayout) {
+    WriteFile(File(), "{\"slotsData\": []}");
+    Start();
+    Manager().gameData = TwoSlots();
+    ActionManager::UpdateData.Raise();
+    EXPECT_EQ(ReadFile(File()), std::string(kTwoSlotsText) + "\n");
+
+    Manager().gameData.slotsData[1] = {true, 1, 5, MergableType::Outfit};
+    ActionManager::UpdateData.Raise();
+    EXPECT_NE(ReadFile(File()).find("\"dragableLevel\": 5,\n            \"mergableType\": 1\n"),
+              std::string::npos)
+        << "an emptied slot keeps its last item's level and kind, as integers";
+}
+
+TEST_F(DataManagerTest, SavesAtTheAnnouncementEvery15SecondsAndOnEveryUpdateData) {
+    Start();
+    game.engine.RunFor(0.2);
+    EXPECT_EQ(game.TraceOf("file").size(), 1u);
+    ActionManager::UpdateData.Raise();  // a slot changed
+    EXPECT_EQ(game.TraceOf("file").size(), 2u) << "written in the same frame";
+    game.engine.RunFor(14.8);
+    EXPECT_EQ(game.TraceOf("file").size(), 2u);
+    game.engine.RunFor(0.2);
+    EXPECT_EQ(game.TraceOf("file").size(), 3u) << "15 s after the first save";
+    game.engine.RunFor(15.0);
+    EXPECT_EQ(game.TraceOf("file").size(), 4u);
+}
+
+TEST_F(DataManagerTest, AnUnparsableFileIsMovedAsideReportedAndTreatedAsMissing) {
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"truncated", "{\"slotsData\": [{\"emptySlot\": false, \"slotIn"},
+        {"wrong type", "{\"slotsData\": [{\"slotIndex\": \"first\"}]}"},
+        {"not JSON", "GameData"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.log.Clear();
+        WriteFile(File(), c.text);
+        bool found = true;
+        GameData fallback = TwoSlots();
+        const GameData read = DataJson::ReadToJson(fallback, found);
+        EXPECT_FALSE(found);
+        EXPECT_EQ(read, TwoSlots()) << "the given record comes back unchanged";
+        EXPECT_FALSE(std::filesystem::exists(File()));
+        EXPECT_EQ(ReadFile(File() + ".corrupt"), c.text);
+        ASSERT_EQ(game.log.Lines().size(), 2u);
+        const std::string& report = game.log.Lines()[0].text;
+        EXPECT_EQ(game.log.Lines()[0].level, LogLevel::Warning);
+        EXPECT_NE(report.find(File()), std::string::npos) << report;
+        EXPECT_NE(report.find("GameData.json.corrupt"), std::string::npos) << report;
+        EXPECT_TRUE(game.log.Contains(LogLevel::Warning, "Data Couldnt Found"));
+    }
+}
+
+TEST_F(DataManagerTest, AFailedWriteKeepsTheOldFileAndIsLogged) {
+    WriteFile(File(), kTwoSlotsText);
+    Files::SetFailureHook(
+        [](AtomicWriteStep step, const std::string&) { return step == AtomicWriteStep::Write; });
+    DataJson::WriteToJson(GameData{});
+    Files::SetFailureHook({});
+    EXPECT_EQ(ReadFile(File()), kTwoSlotsText);
+    ASSERT_EQ(game.log.Lines().size(), 1u);
+    EXPECT_EQ(game.log.Lines()[0].level, LogLevel::Error);
+    EXPECT_NE(game.log.Lines()[0].text.find(File()), std::string::npos);
+    EXPECT_TRUE(game.TraceOf("file").empty()) << "only writes that happened are traced";
+}
+
+TEST_F(DataManagerTest, FilePathAndClear) {
+    EXPECT_EQ(DataJson::GetFile(), File());
+    DataJson::ClearJson();
+    EXPECT_TRUE(game.log.Contains(LogLevel::Error, "File Not Found!"));
+    DataJson::WriteToJson(TwoSlots());
+    ASSERT_TRUE(std::filesystem::exists(File()));
+    DataJson::ClearJson();
+    EXPECT_FALSE(std::filesystem::exists(File()));
+    EXPECT_EQ(game.log.Count(LogLevel::Error, "File Not Found!"), 1);
+}
+
+TEST_F(DataManagerTest, MergableKindsRoundTripAsIntegers) {
+    GameData data;
+    data.slotsData.push_back({false, 3, 6, MergableType::Outfit});
+    DataJson::WriteToJson(data);
+    EXPECT_NE(ReadFile(File()).find("\"mergableType\": 1"), std::string::npos);
+    bool found = false;
+    EXPECT_EQ(DataJson::ReadToJson(GameData{}, found), data);
+    EXPECT_TRUE(found);
+}
+
+}  // namespace
+}  // namespace ks

@@ -1,0 +1,96 @@
+// The preference facade: defaults on a fresh installation, set versus change, the upgrade counter,
+// write-through to prefs.json, and a trace line for every write.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/services/PreferenceStore.h"
+#include "persistence/PrefManager.h"
+#include "tests/support/GameFixture.h"
+
+namespace ks {
+namespace {
+
+class PrefManagerTest : public test::GameTest {};
+
+TEST_F(PrefManagerTest, AFreshInstallationReadsTheDefaultsWithoutWritingAnything) {
+    EXPECT_FLOAT_EQ(PrefManager::GetMoney(), 0.f);
+    EXPECT_EQ(PrefManager::GetLevel(), 1);
+    EXPECT_EQ(PrefManager::GetTutorialIndex(), 0);
+    EXPECT_EQ(PrefManager::GetUpgradeLevel(UpgradeType::TestUpgrade), 1);
+    EXPECT_EQ(PrefManager::GetUpgradeLevel(static_cast<UpgradeType>(1)), 0) << "any other type reads 0";
+    EXPECT_FALSE(std::filesystem::exists(game.DataFile("prefs.json")));
+    EXPECT_TRUE(game.TraceOf("prefs").empty());
+}
+
+TEST_F(PrefManagerTest, SetReplacesAndChangeAdds) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::function<float()> read;
+        float expected;
+    };
+    const Case cases[] = {
+        {"ChangeMoney(-50) with 30 stored",
+         [] {
+             PrefManager::SetMoney(30.f);
+             PrefManager::ChangeMoney(-50.f);
+         },
+         [] { return PrefManager::GetMoney(); }, -20.f},
+        {"money is a float: 0.5 twice",
+         [] {
+             PrefManager::SetMoney(0.f);
+             PrefManager::ChangeMoney(0.5f);
+             PrefManager::ChangeMoney(0.5f);
+         },
+         [] { return PrefManager::GetMoney(); }, 1.f},
+        {"ChangeLevel adds",
+         [] {
+             PrefManager::SetLevel(3);
+             PrefManager::ChangeLevel(2);
+         },
+         [] { return static_cast<float>(PrefManager::GetLevel()); }, 5.f},
+        {"a level of 0 is stored as given", [] { PrefManager::SetLevel(0); },
+         [] { return static_cast<float>(PrefManager::GetLevel()); }, 0.f},
+        {"SetTutorialIndex increments",
+         [] {
+             PrefManager::ChangeTutorialIndex(4);
+             PrefManager::SetTutorialIndex();
+         },
+         [] { return static_cast<float>(PrefManager::GetTutorialIndex()); }, 5.f},
+        {"ChangeTutorialIndex replaces",
+         [] {
+             PrefManager::SetTutorialIndex();
+             PrefManager::ChangeTutorialIndex(2);
+         },
+         [] { return static_cast<float>(PrefManager::GetTutorialIndex()); }, 2.f},
+        {"UpdateUpgradeLevel counts from 1",
+         [] {
+             PrefManager::UpdateUpgradeLevel(UpgradeType::TestUpgrade);
+             PrefManager::UpdateUpgradeLevel(static_cast<UpgradeType>(1));  // not an upgrade: nothing
+         },
+         [] { return static_cast<float>(PrefManager::GetUpgradeLevel(UpgradeType::TestUpgrade)); }, 2.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_FLOAT_EQ(c.read(), c.expected);
+    }
+}
+
+TEST_F(PrefManagerTest, WritesGoThroughToTheStoreFileAndTheTrace) {
+    PrefManager::SetMoney(1500.f);
+    PrefManager::SetLevel(4);
+    PreferenceStore reopened(game.dataDir);
+    EXPECT_FLOAT_EQ(reopened.GetFloat("PrefMoney"), 1500.f);
+    EXPECT_EQ(reopened.GetInt("LevelIndex"), 4);
+
+    const auto prefs = game.TraceOf("prefs");
+    ASSERT_EQ(prefs.size(), 2u);
+    EXPECT_NE(prefs[0].find("\"key\": \"PrefMoney\", \"value\": 1500"), std::string::npos) << prefs[0];
+    EXPECT_NE(prefs[1].find("\"key\": \"LevelIndex\", \"value\": 4"), std::string::npos) << prefs[1];
+}
+
+}  // namespace
+}  // namespace ks
