@@ -16,13 +16,8 @@ ProjectSettings& Stored() {
 }  // namespace
 
 std::vector<std::string> ProjectSettings::BuiltInLayers() {
-    std::vector<std::string> layers(Layers::kCount);
-    layers[0] = "Default";
-    layers[1] = "TransparentFX";
-    layers[2] = "Ignore Raycast";
-    layers[4] = "Water";
-    layers[5] = "UI";
-    return layers;
+    const auto& names = Layers::BuiltInNames();
+    return {names.begin(), names.end()};
 }
 
 std::vector<std::string> ProjectSettings::BuiltInTags() {

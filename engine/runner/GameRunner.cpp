@@ -142,6 +142,10 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
             }
             if (trace.Matched()) break;
         }
+        if (status == 0)
+            std::fprintf(stderr, "kerbside: ran %.2f game seconds (%llu frames)%s\n", engine.GameTime(),
+                         static_cast<unsigned long long>(engine.FrameCount()),
+                         trace.Matched() ? ", stopped on the script's until" : "");
         if (!options.dumpScene.empty() && !WriteDump(engine.ActiveScene(), options.dumpScene) && status == 0)
             status = 1;
         input.RemoveSource(player ? &*player : nullptr);

@@ -20,6 +20,11 @@ std::array<std::string, kCount>& Table() {
 
 }  // namespace
 
+const std::array<std::string, kCount>& BuiltInNames() {
+    static const std::array<std::string, kCount> names = MakeBuiltIn();
+    return names;
+}
+
 int NameToLayer(std::string_view name) {
     if (name.empty()) return -1;
     const auto& table = Table();

@@ -23,6 +23,8 @@ int NameToLayer(std::string_view name);
 const std::string& LayerToName(int layer);
 // Mask with the bits of the named layers; unknown names are skipped.
 int GetMask(std::initializer_list<std::string_view> names);
+// The names before any project settings are read.
+const std::array<std::string, kCount>& BuiltInNames();
 // Replaces the table (the project settings loader calls this).
 void SetNames(const std::array<std::string, kCount>& names);
 const std::array<std::string, kCount>& Names();

@@ -162,11 +162,10 @@ TweenHandle TweenManager::LocalMoveAxis(Transform& transform, int axis, float ta
     return h;
 }
 
-TweenHandle TweenManager::Rotate(Transform& transform, const Vector3& euler, float duration,
-                                 RotateMode mode) {
+TweenHandle TweenManager::EulerTween(TweenKind shortestKind, TweenKind eulerKind, Transform& transform,
+                                     const Vector3& euler, float duration, RotateMode mode) {
     const bool shortest = mode == RotateMode::Shortest;
-    TweenHandle h =
-        TransformTween(shortest ? TweenKind::Rotation : TweenKind::EulerRotation, transform, duration);
+    TweenHandle h = TransformTween(shortest ? shortestKind : eulerKind, transform, duration);
     TweenSlot& slot = Hot(h.slot_);
     slot.endV = euler;
     if (shortest) {
@@ -176,18 +175,14 @@ TweenHandle TweenManager::Rotate(Transform& transform, const Vector3& euler, flo
     return h;
 }
 
+TweenHandle TweenManager::Rotate(Transform& transform, const Vector3& euler, float duration,
+                                 RotateMode mode) {
+    return EulerTween(TweenKind::Rotation, TweenKind::EulerRotation, transform, euler, duration, mode);
+}
+
 TweenHandle TweenManager::LocalRotate(Transform& transform, const Vector3& euler, float duration,
                                       RotateMode mode) {
-    const bool shortest = mode == RotateMode::Shortest;
-    TweenHandle h = TransformTween(shortest ? TweenKind::LocalRotation : TweenKind::LocalEulerRotation,
-                                   transform, duration);
-    TweenSlot& slot = Hot(h.slot_);
-    slot.endV = euler;
-    if (shortest) {
-        slot.endQ = Quaternion::Euler(euler);
-        slot.flags |= detail::kEulerTarget;
-    }
-    return h;
+    return EulerTween(TweenKind::LocalRotation, TweenKind::LocalEulerRotation, transform, euler, duration, mode);
 }
 
 TweenHandle TweenManager::Rotate(Transform& transform, const Quaternion& target, float duration) {

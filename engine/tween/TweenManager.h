@@ -119,6 +119,9 @@ private:
     uint32_t Allocate(detail::TweenKind kind, Object* target, float duration);
     TweenHandle Handle(uint32_t index);
     TweenHandle TransformTween(detail::TweenKind kind, Transform& transform, float duration);
+    // A rotation to Euler angles: the shortest way (slerp) or angle by angle.
+    TweenHandle EulerTween(detail::TweenKind shortestKind, detail::TweenKind eulerKind, Transform& transform,
+                           const Vector3& euler, float duration, RotateMode mode);
     void KillSlot(uint32_t index);
     void Release(uint32_t index);
     void FlushReleases();
