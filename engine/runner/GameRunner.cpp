@@ -109,7 +109,7 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
         config.fps = options.fps;
         config.seed = ChooseSeed(options);
         config.fixedDeltaTime = ProjectSettings::Current().fixedTimestep;
-        Engine engine(config);
+        // The systems outlive the engine: its scene is torn down (and the systems told) in its destructor.
         TweenSystem tweens;
         PhysicsSystem physics;
         InputSystem input;
@@ -118,6 +118,7 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
             player.emplace(*scenario);
             input.AddSource(&*player);
         }
+        Engine engine(config);
         engine.AddSystem(&physics);
         engine.AddSystem(&input);
         engine.AddSystem(&tweens);

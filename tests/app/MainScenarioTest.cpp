@@ -46,7 +46,9 @@ protected:
         root = fs::path(testing::TempDir()) / ("ks-main-" + std::to_string(::getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "data");
-        fs::copy(std::getenv("KS_ASSETS"), root / "assets", fs::copy_options::recursive);
+        const char* assets = std::getenv("KS_ASSETS");
+        ASSERT_NE(assets, nullptr) << "KS_ASSETS names the assets folder";
+        fs::copy(assets, root / "assets", fs::copy_options::recursive);
         // The same scene, on the test level list whose only level has no wave.
         const fs::path scene = root / "assets/scenes/Main.scene.json";
         std::string text = ReadAll(scene);
