@@ -61,43 +61,43 @@ Ragdoll MakeRagdoll(Scene& scene, PhysicsWorld& world, const Vector3& at) {
     r.root = &scene.CreateGameObject("Enemy");
     r.root->transform().SetPosition(at);
     std::vector<Collider*> colliders;
-    for (const BoneSpec& spec : kBones) {
-        Transform* parent = spec.parent < 0 ? &r.root->transform() : r.bones[static_cast<size_t>(spec.parent)];
-        GameObject& bone = scene.CreateGameObject(spec.name, parent);
-        bone.transform().SetLocalPosition(spec.position);
-        bone.transform().SetLocalEulerAngles(spec.euler);
+    for (const BoneSpec& def : kBones) {
+        Transform* parent = def.parent < 0 ? &r.root->transform() : r.bones[static_cast<size_t>(def.parent)];
+        GameObject& bone = scene.CreateGameObject(def.name, parent);
+        bone.transform().SetLocalPosition(def.position);
+        bone.transform().SetLocalEulerAngles(def.euler);
         Collider* collider = nullptr;
-        if (spec.shape == 0) {
+        if (def.shape == 0) {
             BoxCollider& box = bone.AddComponent<BoxCollider>();
-            box.size = spec.size;
+            box.size = def.size;
             collider = &box;
-        } else if (spec.shape == 1) {
+        } else if (def.shape == 1) {
             CapsuleCollider& capsule = bone.AddComponent<CapsuleCollider>();
-            capsule.radius = spec.size.x;
-            capsule.height = spec.size.y;
+            capsule.radius = def.size.x;
+            capsule.height = def.size.y;
             collider = &capsule;
         } else {
             SphereCollider& sphere = bone.AddComponent<SphereCollider>();
-            sphere.radius = spec.size.x;
+            sphere.radius = def.size.x;
             collider = &sphere;
         }
-        collider->center = spec.center;
+        collider->center = def.center;
         colliders.push_back(collider);
         Rigidbody& body = bone.AddComponent<Rigidbody>();
-        body.mass = spec.mass;
+        body.mass = def.mass;
         body.isKinematic = true;
-        if (spec.parent >= 0) {
+        if (def.parent >= 0) {
             CharacterJoint& joint = bone.AddComponent<CharacterJoint>();
-            joint.connectedBody = r.bodies[static_cast<size_t>(spec.parent)];
-            joint.connectedAnchor = spec.position;
-            joint.lowTwistLimit.limit = spec.lowTwist;
-            joint.highTwistLimit.limit = spec.highTwist;
-            joint.swing1Limit.limit = spec.swing1;
+            joint.connectedBody = r.bodies[static_cast<size_t>(def.parent)];
+            joint.connectedAnchor = def.position;
+            joint.lowTwistLimit.limit = def.lowTwist;
+            joint.highTwistLimit.limit = def.highTwist;
+            joint.swing1Limit.limit = def.swing1;
             joint.swing2Limit.limit = 0;
         }
         r.bodies.push_back(&body);
         r.bones.push_back(&bone.transform());
-        r.restPositions.push_back(spec.position);
+        r.restPositions.push_back(def.position);
         r.restRotations.push_back(bone.transform().LocalRotation());
     }
     for (Collider* a : colliders)
