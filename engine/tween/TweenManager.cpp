@@ -140,12 +140,17 @@ TweenHandle TweenManager::Move(Transform& transform, const Vector3& target, floa
     return h;
 }
 
-TweenHandle TweenManager::MoveAxis(Transform& transform, int axis, float target, float duration) {
-    if (!ValidAxis(axis, "MoveAxis")) return {};
-    TweenHandle h = TransformTween(TweenKind::PositionAxis, transform, duration);
+TweenHandle TweenManager::AxisTween(TweenKind kind, const char* what, Transform& transform, int axis,
+                                    float target, float duration) {
+    if (!ValidAxis(axis, what)) return {};
+    TweenHandle h = TransformTween(kind, transform, duration);
     Hot(h.slot_).axis = static_cast<uint8_t>(axis);
     Hot(h.slot_).endV.x = target;
     return h;
+}
+
+TweenHandle TweenManager::MoveAxis(Transform& transform, int axis, float target, float duration) {
+    return AxisTween(TweenKind::PositionAxis, "MoveAxis", transform, axis, target, duration);
 }
 
 TweenHandle TweenManager::LocalMove(Transform& transform, const Vector3& target, float duration) {
@@ -155,11 +160,7 @@ TweenHandle TweenManager::LocalMove(Transform& transform, const Vector3& target,
 }
 
 TweenHandle TweenManager::LocalMoveAxis(Transform& transform, int axis, float target, float duration) {
-    if (!ValidAxis(axis, "LocalMoveAxis")) return {};
-    TweenHandle h = TransformTween(TweenKind::LocalPositionAxis, transform, duration);
-    Hot(h.slot_).axis = static_cast<uint8_t>(axis);
-    Hot(h.slot_).endV.x = target;
-    return h;
+    return AxisTween(TweenKind::LocalPositionAxis, "LocalMoveAxis", transform, axis, target, duration);
 }
 
 TweenHandle TweenManager::EulerTween(TweenKind shortestKind, TweenKind eulerKind, Transform& transform,
@@ -204,11 +205,7 @@ TweenHandle TweenManager::Scale(Transform& transform, const Vector3& target, flo
 }
 
 TweenHandle TweenManager::ScaleAxis(Transform& transform, int axis, float target, float duration) {
-    if (!ValidAxis(axis, "ScaleAxis")) return {};
-    TweenHandle h = TransformTween(TweenKind::ScaleAxis, transform, duration);
-    Hot(h.slot_).axis = static_cast<uint8_t>(axis);
-    Hot(h.slot_).endV.x = target;
-    return h;
+    return AxisTween(TweenKind::ScaleAxis, "ScaleAxis", transform, axis, target, duration);
 }
 
 TweenHandle TweenManager::Fade(Graphic& graphic, float alpha, float duration) {
