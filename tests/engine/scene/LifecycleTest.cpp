@@ -161,6 +161,41 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameAndHandlesReadAsGone) {
     EXPECT_EQ(scene.ObjectCount(), 0u);
 }
 
+TEST_F(LifecycleTest, ADormantHierarchyDestroyedBeforeItWakesRunsNothing) {
+    Scene& scene = engine.CreateEmptyScene("T");
+    GameObject& root = scene.CreateDormant("Root");
+    GameObject& child = scene.CreateDormant("Child", &root.transform());
+    child.AddComponent<Probe>();
+    Destroy(root);
+    scene.Wake(root);
+    engine.Frame();
+    EXPECT_TRUE(Journal().empty()) << Journal().front();
+    EXPECT_EQ(scene.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, ActivationInsideAnotherActivationCallsEachOnce) {
+    // OnEnable of one object switches another on: the nested change must not disturb the outer one.
+    struct Chain : Component {
+        Ref<GameObject> next;
+        void OnEnable() override {
+            Journal().push_back(Name() + ".OnEnable");
+            if (GameObject* n = next.Get()) n->SetActive(true);
+        }
+    };
+    Scene& scene = engine.CreateEmptyScene("T");
+    GameObject& a = scene.CreateGameObject("A");
+    GameObject& a1 = scene.CreateGameObject("A1", &a.transform());
+    GameObject& b = scene.CreateGameObject("B");
+    a.SetActive(false);
+    b.SetActive(false);
+    a.AddComponent<Chain>().next = &b;
+    a1.AddComponent<Chain>();
+    b.AddComponent<Chain>();
+    Journal().clear();
+    a.SetActive(true);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.OnEnable", "B.OnEnable", "A1.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, HandlesToTheOldSceneReadAsGoneAfterAReload) {
     engine.SetSceneSource([](Scene& scene, const std::string&) {
         scene.CreateGameObject("Thing").AddComponent<Quiet>();
