@@ -1,6 +1,7 @@
 #include "core/EnumExtension.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace ks::EnumExtension {
 
@@ -23,6 +24,9 @@ std::string ToMoney(float money) {
         value = money / 1e3;
         suffix = "k";
     }
+    // Halves round away from zero (1,250 shows as $1.3k), as a player reads money; printing alone would
+    // round an exact half to even ($1.2k) but 1,350 up ($1.4k).
+    value = std::round(value * 10.0) / 10.0;
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::fixed, 1);
     std::string text = "$";

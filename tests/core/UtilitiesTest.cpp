@@ -32,6 +32,8 @@ TEST(MoneyTextTest, BandsAndOneDecimal) {
         {1500.f, "$1.5k"}, {999999.f, "$1000.0k"}, {1e6f, "$1.0Mn"},      {2345678.f, "$2.3Mn"},
         {1e9f, "$1.0Bl"},  {5e9f, "$5.0Bl"},       {-5.f, "$-5.0"},       {-5000.f, "$-5000.0"},
         {1e12f, "$1.0Tr"}, {2.5e13f, "$25.0Tr"},   {0.5f + 0.5f, "$1.0"},
+        // An exact half rounds away from zero, as a player reads money: 1,250 is $1.3k, not $1.2k.
+        {1250.f, "$1.3k"}, {0.25f, "$0.3"},        {-0.25f, "$-0.3"},     {3250000.f, "$3.3Mn"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
