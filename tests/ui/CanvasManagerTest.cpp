@@ -1,5 +1,7 @@
 // The screen manager: labels at start, the money counter, the end pop-ups and the settings opener, with
 // the settings panel's own closing.
+#include <algorithm>
+#include <functional>
 #include <string>
 
 #include "core/ActionManager.h"
@@ -176,6 +178,44 @@ TEST_F(CanvasTest, TheSettingsButtonOpensThePanelAndItsCloseButtonShrinksAndHide
     engine.RunFrames(2);
     EXPECT_FALSE(panel.ActiveSelf());
     EXPECT_FLOAT_EQ(ScaleX("Canvas/Settings Panel"), 0.f);
+}
+
+TEST_F(CanvasTest, PopUpsOvershootOutBackAndTheCloseFirstPullsBackInBack) {
+    // Out-back growth passes 1 (peak near 1.1) before settling; in-back shrinking first grows past 1
+    // (near 1.1) before falling to 0. A linear or quadratic ease never leaves [0, 1].
+    struct Case {
+        const char* name;
+        std::function<void()> begin;
+        const char* panel;
+        double seconds;
+        float settled;
+    };
+    const Case cases[] = {
+        {"win pop-up", [] { GameManager::Instance().GameWin.Raise(); }, "Canvas/Win Panel", 0.35, 1.f},
+        {"fail pop-up", [] { GameManager::Instance().GameFail.Raise(); }, "Canvas/Fail Panel", 0.35, 1.f},
+        {"settings opener", [this] { Get<Button>("Canvas/Settings Button").Click(); },
+         "Canvas/Settings Panel", 0.25, 1.f},
+        {"settings close",
+         [this] {
+             Get<Button>("Canvas/Settings Button").Click();
+             engine.RunFrames(Frames(0.3));
+             Get<Button>("Canvas/Settings Panel/Close").Click();
+         },
+         "Canvas/Settings Panel", 0.175, 0.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(1, 0.f);
+        c.begin();
+        float peak = ScaleX(c.panel);
+        for (int i = 0; i < Frames(c.seconds); ++i) {
+            engine.Frame();
+            peak = std::max(peak, ScaleX(c.panel));
+        }
+        engine.Frame();
+        EXPECT_GT(peak, 1.05f);
+        EXPECT_FLOAT_EQ(ScaleX(c.panel), c.settled);
+    }
 }
 
 TEST_F(CanvasTest, OpeningTheSettingsWhileTheyCloseCutsTheCloseShort) {

@@ -1,10 +1,12 @@
 // The progress bar's steps and its reset with a created level, and the spinner's turn per game second.
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
 
 #include "core/ZelmManagers.h"
 #include "engine/assets/AssetDatabase.h"
+#include "engine/tween/Tween.h"
 #include "levels/LevelController.h"
 #include "levels/LevelManager.h"
 #include "tests/pools/GameSceneTest.h"
@@ -60,6 +62,24 @@ TEST_F(ProgressTest, AStepDuringARunningFillFirstSnapsToItsEnd) {
     Bar().CollectableCollected();
     EXPECT_FLOAT_EQ(Fill(), 0.125f);
     engine.RunFrames(Frames(0.5));
+    EXPECT_FLOAT_EQ(Fill(), 0.25f);
+}
+
+TEST_F(ProgressTest, AFillStepOvershootsItsTargetOutBackAndSettlesInHalfASecond) {
+    Boot(kBarScene);
+    engine.Frame();
+    Bar().CollectableCollected();
+    engine.RunFrames(Frames(0.5));
+    Bar().CollectableCollected();  // 0.125 -> 0.25; out-back peaks near 0.125 + 0.125 * 1.1
+    float peak = Fill();
+    for (int i = 0; i < Frames(0.5) - 1; ++i) {
+        engine.Frame();
+        peak = std::max(peak, Fill());
+    }
+    EXPECT_GT(peak, 0.256f);
+    EXPECT_TRUE(Tween::IsTweening(Bar()));
+    engine.Frame();
+    EXPECT_FALSE(Tween::IsTweening(Bar()));
     EXPECT_FLOAT_EQ(Fill(), 0.25f);
 }
 
