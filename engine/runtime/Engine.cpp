@@ -17,13 +17,7 @@ Engine::Engine(EngineConfig config) : config_(config), rng_(config.seed) {
 }
 
 Engine::~Engine() {
-    if (scene_) {
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloading(*scene_);
-        dying_ = scene_.get();
-        std::unique_ptr<Scene> old = std::move(scene_);
-        old.reset();
-        dying_ = nullptr;
-    }
+    TearDownScene();
     if (g_current == this) g_current = nullptr;
 }
 
@@ -42,15 +36,18 @@ Scene& Engine::CreateEmptyScene(std::string name) {
     return *scene_;
 }
 
+void Engine::TearDownScene() {
+    if (!scene_) return;
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloading(*scene_);
+    // The dying scene stays reachable as the active one while its objects run OnDestroy.
+    std::unique_ptr<Scene> old = std::move(scene_);
+    dying_ = old.get();
+    old.reset();
+    dying_ = nullptr;
+}
+
 void Engine::ReplaceScene(std::unique_ptr<Scene> next) {
-    if (scene_) {
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneUnloading(*scene_);
-        // The dying scene stays reachable as the active one while its objects run OnDestroy.
-        std::unique_ptr<Scene> old = std::move(scene_);
-        dying_ = old.get();
-        old.reset();
-        dying_ = nullptr;
-    }
+    TearDownScene();
     scene_ = std::move(next);
     scene_->Routines().SetClock(time_, frame_);
 }

@@ -98,6 +98,7 @@ private:
     void RunPhysicsSteps();
     void Step(double unscaledDt);
     void ReplaceScene(std::unique_ptr<Scene> next);
+    void TearDownScene();
 
     EngineConfig config_;
     SceneSource sceneSource_;
