@@ -40,8 +40,9 @@ void BM_FrameOf1000Updaters(benchmark::State& state) {
     for (auto _ : state) engine.Frame();
     const double frames = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(bench::AllocationCount() - before) / frames;
-    state.counters["ns/callback"] = benchmark::Counter(
-        frames * 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
+    state.counters["ns/callback"] =
+        benchmark::Counter(frames * 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert,
+                           benchmark::Counter::kIs1000);
 }
 BENCHMARK(BM_FrameOf1000Updaters);
 

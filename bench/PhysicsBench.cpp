@@ -36,23 +36,83 @@ struct BoneSpec {
     Vector3 position;
     Vector3 euler;
     float mass;
-    int shape;  // 0 box, 1 capsule, 2 sphere
+    int shape;             // 0 box, 1 capsule, 2 sphere
     Vector3 center, size;  // size: box size, or (radius, height, 0)
     float lowTwist, highTwist, swing1;
 };
 
 // The ragdoll layout of the game's humanoids (masses sum to 30 kg).
 const BoneSpec kBones[] = {
-    {"Hips", -1, {0, 1.0f, 0}, {0, 0, 0}, 4.6875f, 0, {-0.013f, 0.089f, 0.011f}, {0.43f, 0.30f, 0.26f}, 0, 0, 0},
-    {"LeftUpLeg", 0, {-0.10f, -0.06f, 0.01f}, {180, 0, 0}, 2.8125f, 1, {0, 0.214f, 0}, {0.128f, 0.428f, 0}, -20, 70, 30},
+    {"Hips",
+     -1,
+     {0, 1.0f, 0},
+     {0, 0, 0},
+     4.6875f,
+     0,
+     {-0.013f, 0.089f, 0.011f},
+     {0.43f, 0.30f, 0.26f},
+     0,
+     0,
+     0},
+    {"LeftUpLeg",
+     0,
+     {-0.10f, -0.06f, 0.01f},
+     {180, 0, 0},
+     2.8125f,
+     1,
+     {0, 0.214f, 0},
+     {0.128f, 0.428f, 0},
+     -20,
+     70,
+     30},
     {"LeftLeg", 1, {0, 0.428f, 0}, {0, 0, 0}, 2.8125f, 1, {0, 0.246f, 0}, {0.123f, 0.493f, 0}, -80, 0, 0},
-    {"RightUpLeg", 0, {0.10f, -0.06f, 0.01f}, {180, 0, 0}, 2.8125f, 1, {0, 0.214f, 0}, {0.128f, 0.428f, 0}, -20, 70, 30},
+    {"RightUpLeg",
+     0,
+     {0.10f, -0.06f, 0.01f},
+     {180, 0, 0},
+     2.8125f,
+     1,
+     {0, 0.214f, 0},
+     {0.128f, 0.428f, 0},
+     -20,
+     70,
+     30},
     {"RightLeg", 3, {0, 0.428f, 0}, {0, 0, 0}, 2.8125f, 1, {0, 0.246f, 0}, {0.123f, 0.493f, 0}, -80, 0, 0},
-    {"Spine1", 0, {0, 0.232f, -0.02f}, {0, 0, 0}, 4.6875f, 0, {0, 0.171f, 0.02f}, {0.46f, 0.34f, 0.26f}, -20, 20, 10},
-    {"LeftArm", 5, {-0.244f, 0.252f, 0}, {0, 0, 90}, 1.875f, 1, {0, 0.142f, 0}, {0.1f, 0.33f, 0}, -70, 10, 50},
+    {"Spine1",
+     0,
+     {0, 0.232f, -0.02f},
+     {0, 0, 0},
+     4.6875f,
+     0,
+     {0, 0.171f, 0.02f},
+     {0.46f, 0.34f, 0.26f},
+     -20,
+     20,
+     10},
+    {"LeftArm",
+     5,
+     {-0.244f, 0.252f, 0},
+     {0, 0, 90},
+     1.875f,
+     1,
+     {0, 0.142f, 0},
+     {0.1f, 0.33f, 0},
+     -70,
+     10,
+     50},
     {"LeftForeArm", 6, {0, 0.255f, 0}, {0, 0, 0}, 1.875f, 1, {0, 0.262f, 0}, {0.075f, 0.569f, 0}, -90, 0, 0},
     {"Head", 5, {0, 0.367f, 0.008f}, {0, 0, 0}, 1.875f, 2, {0, 0.116f, 0}, {0.116f, 0, 0}, -40, 25, 25},
-    {"RightArm", 5, {0.244f, 0.252f, 0}, {0, 0, -90}, 1.875f, 1, {0, 0.142f, 0}, {0.1f, 0.33f, 0}, -70, 10, 50},
+    {"RightArm",
+     5,
+     {0.244f, 0.252f, 0},
+     {0, 0, -90},
+     1.875f,
+     1,
+     {0, 0.142f, 0},
+     {0.1f, 0.33f, 0},
+     -70,
+     10,
+     50},
     {"RightForeArm", 9, {0, 0.255f, 0}, {0, 0, 0}, 1.875f, 1, {0, 0.262f, 0}, {0.075f, 0.569f, 0}, -90, 0, 0},
 };
 
@@ -133,7 +193,8 @@ struct Level {
         ground.AddComponent<BoxCollider>().size = {60, 1, 80};
         for (int i = 0; i < 48; ++i) {  // cover walls along the street
             GameObject& cover = scene->CreateGameObject("Cover");
-            cover.transform().SetPosition({(i % 2 ? 4.0f : -4.0f) + 0.3f * (i % 5), 0.6f, 1.5f * static_cast<float>(i)});
+            cover.transform().SetPosition(
+                {(i % 2 ? 4.0f : -4.0f) + 0.3f * (i % 5), 0.6f, 1.5f * static_cast<float>(i)});
             cover.AddComponent<BoxCollider>().size = {2.0f, 1.2f, 0.4f};
         }
         GameObject& player = scene->CreateGameObject("Player");
@@ -142,12 +203,14 @@ struct Level {
         capsule.radius = 0.3f;
         capsule.height = 1.8f;
         for (int i = 0; i < 10; ++i) {
-            Ragdoll r = MakeRagdoll(*scene, *world, {-6.0f + 1.4f * static_cast<float>(i), 0, 12.0f + (i % 3)});
+            Ragdoll r =
+                MakeRagdoll(*scene, *world, {-6.0f + 1.4f * static_cast<float>(i), 0, 12.0f + (i % 3)});
             (i < 5 ? alive : dead).push_back(std::move(r));
         }
         for (int i = 0; i < 20; ++i) {  // pooled bullets in flight: kinematic with a trigger
             GameObject& bullet = scene->CreateGameObject("Bullet");
-            bullet.transform().SetPosition({-2.0f + 0.2f * static_cast<float>(i), 1.3f, 0.5f * static_cast<float>(i)});
+            bullet.transform().SetPosition(
+                {-2.0f + 0.2f * static_cast<float>(i), 1.3f, 0.5f * static_cast<float>(i)});
             bullet.AddComponent<SphereCollider>().isTrigger = true;
             bullet.GetComponent<SphereCollider>()->radius = 0.05f;
             bullet.AddComponent<Rigidbody>().isKinematic = true;
@@ -155,7 +218,8 @@ struct Level {
         }
         for (int i = 0; i < 20; ++i) {  // merge-screen slots, far from the street
             GameObject& slot = scene->CreateGameObject("Slot");
-            slot.transform().SetPosition({100.0f + 1.2f * static_cast<float>(i % 5), 0, 1.2f * static_cast<float>(i / 5)});
+            slot.transform().SetPosition(
+                {100.0f + 1.2f * static_cast<float>(i % 5), 0, 1.2f * static_cast<float>(i / 5)});
             BoxCollider& box = slot.AddComponent<BoxCollider>();
             box.isTrigger = true;
             box.size = {1, 0.2f, 1};
@@ -173,7 +237,8 @@ struct Level {
             bullets[i]->SetPosition(p);
         }
         for (size_t i = 0; i < alive.size(); ++i) {  // running and swaying: every bone's body follows
-            alive[i].root->transform().SetPosition({-6.0f + 1.4f * static_cast<float>(i), 0, 12.0f + std::sin(t + i)});
+            alive[i].root->transform().SetPosition(
+                {-6.0f + 1.4f * static_cast<float>(i), 0, 12.0f + std::sin(t + i)});
             alive[i].bones[5]->SetLocalEulerAngles({5.0f * std::sin(3 * t), 0, 0});
         }
         if (frame % 100 == 0) Kill(dead[static_cast<size_t>(frame / 100) % dead.size()]);
@@ -205,7 +270,8 @@ void BM_LevelStepWithRaycasts(benchmark::State& state) {
     state.counters["colliders"] = level.colliders;
     state.counters["allocs/step"] = static_cast<double>(steadyAllocations) / static_cast<double>(steadySteps);
     // A death switches a whole ragdoll to dynamic: its bodies are rebuilt.
-    if (kills) state.counters["allocs/death"] = static_cast<double>(killAllocations) / static_cast<double>(kills);
+    if (kills)
+        state.counters["allocs/death"] = static_cast<double>(killAllocations) / static_cast<double>(kills);
 }
 BENCHMARK(BM_LevelStepWithRaycasts)->Unit(benchmark::kMicrosecond);
 

@@ -20,8 +20,9 @@
 namespace ks {
 namespace {
 
-const char* const kBones[] = {"mixamorig:Hips", "mixamorig:Spine", "mixamorig:Head", "mixamorig:LeftArm",
-                              "mixamorig:RightArm", "mixamorig:LeftUpLeg", "mixamorig:RightUpLeg"};
+const char* const kBones[] = {"mixamorig:Hips",      "mixamorig:Spine",    "mixamorig:Head",
+                              "mixamorig:LeftArm",   "mixamorig:RightArm", "mixamorig:LeftUpLeg",
+                              "mixamorig:RightUpLeg"};
 
 // 71 looping states with a pose track per bone and an event, like a character's controller.
 std::shared_ptr<AnimatorController> CharacterController() {
@@ -36,7 +37,8 @@ std::shared_ptr<AnimatorController> CharacterController() {
         s.loop = true;
         s.events.push_back({0.25f, "Step", 0.f});
         for (const char* bone : kBones)
-            s.tracks.push_back({bone, {{0.f, Quaternion::Euler(0, 10, 0)}, {s.length, Quaternion::Euler(0, -10, 0)}}});
+            s.tracks.push_back(
+                {bone, {{0.f, Quaternion::Euler(0, 10, 0)}, {s.length, Quaternion::Euler(0, -10, 0)}}});
         base.states.push_back(s);
     }
     AnimatorLayer reload;
@@ -95,7 +97,8 @@ void BuildHud(Scene& scene) {
         for (int w = 0; w < 10; ++w) {
             GameObject& widget = scene.CreateGameObject("Widget", &panel.transform());
             RectTransform& rect = widget.AddComponent<RectTransform>();
-            rect.anchorMin = rect.anchorMax = Vector2(0.1f * static_cast<float>(w), 0.1f * static_cast<float>(p));
+            rect.anchorMin = rect.anchorMax =
+                Vector2(0.1f * static_cast<float>(w), 0.1f * static_cast<float>(p));
             rect.sizeDelta = Vector2(100, 100);
             widget.AddComponent<Image>();
             widget.AddComponent<Button>();

@@ -1,8 +1,8 @@
 #include "enemies/EnemyTypes.h"
 
-#include "engine/assets/TypeRegistry.h"
 #include "enemies/EnemyBase.h"
 #include "enemies/EnemyBoss.h"
+#include "engine/assets/TypeRegistry.h"
 
 namespace ks {
 

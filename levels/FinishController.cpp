@@ -5,7 +5,9 @@
 
 namespace ks {
 
-void FinishController::Start() { gameManager.Reset(&GameManager::Instance()); }
+void FinishController::Start() {
+    gameManager.Reset(&GameManager::Instance());
+}
 
 void FinishController::OnInteractGameEnd() {
     // Before its first frame the trigger has no game manager; the fight cannot be running for it then.

@@ -41,7 +41,9 @@ public:
     int TotalEnemyCount() const { return static_cast<int>(enemyBaseList.size()); }
     // The asset this level was created from (null when none was set).
     const LevelScriptable* ActiveLevelScriptable() const { return activeLevelScriptable.Get(); }
-    void SetActiveLevelScriptable(AssetRef<LevelScriptable> scriptable) { activeLevelScriptable = std::move(scriptable); }
+    void SetActiveLevelScriptable(AssetRef<LevelScriptable> scriptable) {
+        activeLevelScriptable = std::move(scriptable);
+    }
 };
 
 }  // namespace ks

@@ -45,8 +45,8 @@ void LevelManager::LoadLevel() {
     if (controller) {
         controller->SetActiveLevelScriptable(scriptables[static_cast<size_t>(index)]);
     } else {
-        Log::Warning("Level template \"" + prefab->Path() + "\" has no LevelController on its root object \"" +
-                     prefab->Name() + "\"");
+        Log::Warning("Level template \"" + prefab->Path() +
+                     "\" has no LevelController on its root object \"" + prefab->Name() + "\"");
     }
     level = scriptables[static_cast<size_t>(index)];
     levelController.Reset(controller);
@@ -110,7 +110,9 @@ int LevelManager::ChooseLevelIndex(int storedLevel, int levelCount, int loopStar
     return static_cast<int>(std::clamp<long long>(r, 0, levelCount - 1));
 }
 
-void LevelManager::SetLevel(int levelIndex) { PrefManager::SetLevel(levelIndex); }
+void LevelManager::SetLevel(int levelIndex) {
+    PrefManager::SetLevel(levelIndex);
+}
 
 void LevelManager::SetMoney(int moneyCount) {
     PrefManager::SetMoney(PrefManager::GetMoney() + static_cast<float>(moneyCount));

@@ -19,10 +19,13 @@ void RegisterLevelTypes(TypeRegistry& registry) {
     registry.Component<PathController>("PathController")
         .Field("gizmoColor", &PathController::gizmoColor)
         .Field("pathPoints", &PathController::pathPoints);
-    registry.Component<CoverWall>("CoverWall").Base<PathController>().Field("coverType", &CoverWall::coverType);
+    registry.Component<CoverWall>("CoverWall")
+        .Base<PathController>()
+        .Field("coverType", &CoverWall::coverType);
     registry.Component<TargetPointPath>("TargetPointPath").Base<PathController>();
 
-    registry.DataAsset<LevelScriptable>("LevelScriptable").Field("levelPrefab", &LevelScriptable::levelPrefab);
+    registry.DataAsset<LevelScriptable>("LevelScriptable")
+        .Field("levelPrefab", &LevelScriptable::levelPrefab);
     registry.DataAsset<LevelManager>("LevelManager")
         .Field("loopStartLevelIndex", &LevelManager::loopStartLevelIndex)
         .Field("levelsCount", &LevelManager::levelsCount)
@@ -36,7 +39,8 @@ void RegisterLevelTypes(TypeRegistry& registry) {
 
     registry.Component<WaveManager>("WaveManager");
     registry.Component<EnemyWave>("EnemyWave");
-    registry.Component<FinishController>("FinishController").Field("gameEndType", &FinishController::gameEndType);
+    registry.Component<FinishController>("FinishController")
+        .Field("gameEndType", &FinishController::gameEndType);
 }
 
 }  // namespace ks

@@ -20,8 +20,8 @@ std::string PathBelow(const Transform& root, const Transform& object) {
 
 }  // namespace
 
-bool FillTemplatePaths(const std::string& templatePath, const PathFillOptions& options, PathFillResult& result,
-                       AssetError& error) {
+bool FillTemplatePaths(const std::string& templatePath, const PathFillOptions& options,
+                       PathFillResult& result, AssetError& error) {
     result.filled.clear();
     Template* tmpl = AssetDatabase::LoadTemplate(templatePath, &error);
     if (!tmpl) return false;
@@ -33,7 +33,8 @@ bool FillTemplatePaths(const std::string& templatePath, const PathFillOptions& o
                                            [&](const PathController* p) { return p->Name() == name; });
             if (!found) {
                 error = {AssetDatabase::TemplateFile(templatePath), "",
-                         "expected an object named \"" + name + "\" with a PathController, CoverWall or TargetPointPath"};
+                         "expected an object named \"" + name +
+                             "\" with a PathController, CoverWall or TargetPointPath"};
                 return false;
             }
         }

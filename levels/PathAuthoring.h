@@ -33,7 +33,7 @@ struct PathFillResult {
 
 // Fills the paths of the template at templatePath ("Levels/Prefabs/Level 1") and saves it.
 // False with `error` set when the template cannot be loaded or written, or a named path is missing.
-bool FillTemplatePaths(const std::string& templatePath, const PathFillOptions& options, PathFillResult& result,
-                       AssetError& error);
+bool FillTemplatePaths(const std::string& templatePath, const PathFillOptions& options,
+                       PathFillResult& result, AssetError& error);
 
 }  // namespace ks

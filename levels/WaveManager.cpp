@@ -21,8 +21,9 @@ void WaveManager::OnGameStart() {
     enemyWaves.clear();
     for (EnemyWave* wave : GetComponentsInChildren<EnemyWave>()) enemyWaves.emplace_back(wave);
     if (enemyWaves.empty()) {
-        Log::Warning("WaveManager \"" + transform().Path() +
-                     "\" has no active EnemyWave below it; the level is won one second after the fight starts");
+        Log::Warning(
+            "WaveManager \"" + transform().Path() +
+            "\" has no active EnemyWave below it; the level is won one second after the fight starts");
         WinAfterDelay();
     } else if (EnemyWave* first = enemyWaves.front().Get()) {
         first->StartWave();

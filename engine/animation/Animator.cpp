@@ -23,7 +23,9 @@ Transform* FindBone(const Transform& t, const std::string& name) {
     return nullptr;
 }
 
-bool IsKeepTime(float offset) { return std::isinf(offset) && offset < 0.f; }
+bool IsKeepTime(float offset) {
+    return std::isinf(offset) && offset < 0.f;
+}
 
 }  // namespace
 
@@ -37,7 +39,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> data, std
     Rebind();
 }
 
-const AnimatorController* Animator::Controller() const { return override_ ? override_.get() : controller.Get(); }
+const AnimatorController* Animator::Controller() const {
+    return override_ ? override_.get() : controller.Get();
+}
 
 void Animator::Rebind() {
     if (advancing_) {
@@ -47,7 +51,9 @@ void Animator::Rebind() {
     rt_ = Runtime{};
 }
 
-std::string Animator::Describe() const { return "Animator on '" + transform().Path() + "'"; }
+std::string Animator::Describe() const {
+    return "Animator on '" + transform().Path() + "'";
+}
 
 void Animator::EnsureBound() const {
     if (!rt_.bound) Bind();
@@ -81,8 +87,9 @@ void Animator::Bind() const {
                 state.eventHashes.push_back(StringToHash(def.events[ei].function));
                 state.eventOrder.push_back(static_cast<int>(ei));
             }
-            std::stable_sort(state.eventOrder.begin(), state.eventOrder.end(),
-                             [&](int a, int b) { return state.eventTimes[static_cast<size_t>(a)] < state.eventTimes[static_cast<size_t>(b)]; });
+            std::stable_sort(state.eventOrder.begin(), state.eventOrder.end(), [&](int a, int b) {
+                return state.eventTimes[static_cast<size_t>(a)] < state.eventTimes[static_cast<size_t>(b)];
+            });
             for (const BoneTrack& track : def.tracks) {
                 auto [it, added] = boneIndex.emplace(track.bone, static_cast<int>(rt_.bones.size()));
                 if (added) rt_.bones.push_back(Bone{track.bone, {}, {}});
@@ -110,7 +117,8 @@ void Animator::Bind() const {
 
 int Animator::FindState(int stateHash, int layer) const {
     for (size_t i = 0; i < rt_.states.size(); ++i)
-        if (rt_.states[i].hash == stateHash && (layer < 0 || rt_.states[i].layer == layer)) return static_cast<int>(i);
+        if (rt_.states[i].hash == stateHash && (layer < 0 || rt_.states[i].layer == layer))
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -246,8 +254,10 @@ bool Animator::IsInTransition(int layer) const {
     return rt_.layers[static_cast<size_t>(layer)].previous.state >= 0;
 }
 
-void Animator::RegisterEvent(std::string_view name, const Object& owner, std::function<void(float)> operation) {
-    handlers_.push_back(Handler{StringToHash(name), std::string(name), Ref<const Object>(&owner), std::move(operation)});
+void Animator::RegisterEvent(std::string_view name, const Object& owner,
+                             std::function<void(float)> operation) {
+    handlers_.push_back(
+        Handler{StringToHash(name), std::string(name), Ref<const Object>(&owner), std::move(operation)});
 }
 
 void Animator::Update() {
@@ -262,7 +272,9 @@ void Animator::Update() {
     if (IsActiveAndEnabled()) ApplyPoses();
 }
 
-float Animator::StateSpeed(const BoundState& state) const { return state.speed * (speed > 0.f ? speed : 0.f); }
+float Animator::StateSpeed(const BoundState& state) const {
+    return state.speed * (speed > 0.f ? speed : 0.f);
+}
 
 void Animator::Advance(float dt) {
     for (size_t li = 0; li < rt_.layers.size(); ++li) {
@@ -353,17 +365,19 @@ bool Animator::FireEvent(int layerIndex, uint32_t generation, const BoundState& 
         if (handler.hash != hash || handler.name != event.function || !handler.owner) continue;
         heard = true;
         handler.operation(event.floatParameter);
-        if (!IsActiveAndEnabled() || rt_.layers[static_cast<size_t>(layerIndex)].generation != generation) return false;
+        if (!IsActiveAndEnabled() || rt_.layers[static_cast<size_t>(layerIndex)].generation != generation)
+            return false;
     }
     if (!heard && std::find(reportedEvents_.begin(), reportedEvents_.end(), hash) == reportedEvents_.end()) {
         reportedEvents_.push_back(hash);
-        Log::Warning(Describe() + ": no operation '" + event.function + "' is registered for the clip event of state '" +
-                     state.def->name + "'");
+        Log::Warning(Describe() + ": no operation '" + event.function +
+                     "' is registered for the clip event of state '" + state.def->name + "'");
     }
     return true;
 }
 
-void Animator::Sample(const Playing& playing, std::vector<Quaternion>& out, std::vector<uint8_t>& covered) const {
+void Animator::Sample(const Playing& playing, std::vector<Quaternion>& out,
+                      std::vector<uint8_t>& covered) const {
     const BoundState& state = rt_.states[static_cast<size_t>(playing.state)];
     const std::vector<BoneTrack>& tracks = state.def->tracks;
     for (size_t ti = 0; ti < tracks.size(); ++ti) {

@@ -72,12 +72,14 @@ public:
     void SetController(std::shared_ptr<const AnimatorController> data, std::string source = "controller");
     // The data in use, or nullptr.
     const AnimatorController* Controller() const;
-    // Forgets the bound data and bones; they are bound again on next use (after a new controller or skeleton).
+    // Forgets the bound data and bones; they are bound again on next use (after a new controller or
+    // skeleton).
     void Rebind();
 
     // Cross-fades to the state over normalizedTransition of its length, on `layer` (-1: the first layer
     // that holds the state), starting at normalizedTimeOffset of its length (or kKeepTime).
-    void CrossFade(int stateHash, float normalizedTransition, int layer = -1, float normalizedTimeOffset = 0.f);
+    void CrossFade(int stateHash, float normalizedTransition, int layer = -1,
+                   float normalizedTimeOffset = 0.f);
     // The same with the transition in seconds.
     void CrossFadeInFixedTime(int stateHash, float seconds, int layer = -1, float normalizedTimeOffset = 0.f);
     // Switches to the state at once.
@@ -129,10 +131,10 @@ private:
         int layer = 0;
         float length = 0.f;
         float speed = 0.f;
-        std::vector<int> eventOrder;   // event indices by time
+        std::vector<int> eventOrder;    // event indices by time
         std::vector<float> eventTimes;  // clamped to [0, length], by event index
         std::vector<int> eventHashes;
-        std::vector<int> trackBones;   // bone index per track
+        std::vector<int> trackBones;  // bone index per track
     };
     struct Playing {
         int state = -1;
@@ -179,7 +181,8 @@ private:
     bool AdvanceCurrent(int layerIndex, float dt);
     void AdvanceQuietly(Playing& playing, float dt) const;
     // Fires events with times in [from, to) (or [from, to] with includeEnd); false when interrupted.
-    bool FireRange(int layerIndex, uint32_t generation, const BoundState& state, float from, float to, bool includeEnd);
+    bool FireRange(int layerIndex, uint32_t generation, const BoundState& state, float from, float to,
+                   bool includeEnd);
     bool FireEvent(int layerIndex, uint32_t generation, const BoundState& state, int eventIndex);
     float StateSpeed(const BoundState& state) const;
     void ApplyPoses();

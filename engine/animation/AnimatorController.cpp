@@ -17,7 +17,9 @@ std::vector<std::string> AnimatorController::Problems(const std::string& source)
     for (size_t li = 0; li < layers.size(); ++li) {
         const AnimatorLayer& layer = layers[li];
         if (!layerNames.insert(layer.name).second)
-            out.push_back(Field(source, li, ".name: layer name '" + layer.name + "' is used twice; the first is found by name"));
+            out.push_back(
+                Field(source, li,
+                      ".name: layer name '" + layer.name + "' is used twice; the first is found by name"));
         std::set<std::string> stateNames;
         bool defaultFound = layer.defaultState.empty();
         for (size_t si = 0; si < layer.states.size(); ++si) {
@@ -25,7 +27,8 @@ std::vector<std::string> AnimatorController::Problems(const std::string& source)
             const std::string at = ".states[" + std::to_string(si) + "]";
             if (state.name.empty()) out.push_back(Field(source, li, at + ".name: empty state name"));
             if (!stateNames.insert(state.name).second)
-                out.push_back(Field(source, li, at + ".name: state '" + state.name + "' is used twice; the first plays"));
+                out.push_back(Field(source, li,
+                                    at + ".name: state '" + state.name + "' is used twice; the first plays"));
             if (state.name == layer.defaultState) defaultFound = true;
             if (!(state.length >= 0.f))
                 out.push_back(Field(source, li, at + ".length: must not be negative (played as 0)"));
@@ -34,7 +37,8 @@ std::vector<std::string> AnimatorController::Problems(const std::string& source)
             for (size_t ei = 0; ei < state.events.size(); ++ei) {
                 const AnimationEventDef& e = state.events[ei];
                 const std::string eat = at + ".events[" + std::to_string(ei) + "]";
-                if (e.function.empty()) out.push_back(Field(source, li, eat + ".function: empty (never called)"));
+                if (e.function.empty())
+                    out.push_back(Field(source, li, eat + ".function: empty (never called)"));
                 if (!(e.time >= 0.f && e.time <= state.length))
                     out.push_back(Field(source, li, eat + ".time: outside the clip [0, length] (clamped)"));
             }
@@ -45,13 +49,17 @@ std::vector<std::string> AnimatorController::Problems(const std::string& source)
                 if (track.keys.empty()) out.push_back(Field(source, li, tat + ".keys: no keys"));
                 for (size_t ki = 1; ki < track.keys.size(); ++ki)
                     if (track.keys[ki].time < track.keys[ki - 1].time) {
-                        out.push_back(Field(source, li, tat + ".keys[" + std::to_string(ki) + "].time: keys must be in time order"));
+                        out.push_back(Field(
+                            source, li,
+                            tat + ".keys[" + std::to_string(ki) + "].time: keys must be in time order"));
                         break;
                     }
             }
         }
         if (!defaultFound)
-            out.push_back(Field(source, li, ".defaultState: no state named '" + layer.defaultState + "' (the layer starts idle)"));
+            out.push_back(
+                Field(source, li,
+                      ".defaultState: no state named '" + layer.defaultState + "' (the layer starts idle)"));
     }
     return out;
 }

@@ -44,7 +44,9 @@ Camera* Camera::Main(const Scene& scene) {
     return nullptr;
 }
 
-float Camera::Aspect() const { return Screen::Aspect(); }
+float Camera::Aspect() const {
+    return Screen::Aspect();
+}
 
 Vector3 Camera::ScreenToCameraPlane(const Vector2& screenPoint) const {
     const float ndcX = 2.f * screenPoint.x / static_cast<float>(Screen::Width()) - 1.f;
@@ -87,7 +89,8 @@ Vector3 Camera::WorldToScreenPoint(const Vector3& worldPoint) const {
 Vector3 Camera::ScreenToWorldPoint(const Vector3& screenPoint) const {
     const Transform& t = transform();
     const Vector3 onPlane = ScreenToCameraPlane(Vector2(screenPoint.x, screenPoint.y));
-    const Vector3 local = orthographic ? Vector3(onPlane.x, onPlane.y, screenPoint.z) : onPlane * screenPoint.z;
+    const Vector3 local =
+        orthographic ? Vector3(onPlane.x, onPlane.y, screenPoint.z) : onPlane * screenPoint.z;
     return t.Position() + t.Rotation() * local;
 }
 
@@ -99,7 +102,8 @@ Matrix4x4 Camera::WorldToCameraMatrix() const {
 Matrix4x4 Camera::ProjectionMatrix() const {
     if (!orthographic) return Matrix4x4::Perspective(fieldOfView, Aspect(), nearClipPlane, farClipPlane);
     const float halfWidth = orthographicSize * Aspect();
-    return Matrix4x4::Ortho(-halfWidth, halfWidth, -orthographicSize, orthographicSize, nearClipPlane, farClipPlane);
+    return Matrix4x4::Ortho(-halfWidth, halfWidth, -orthographicSize, orthographicSize, nearClipPlane,
+                            farClipPlane);
 }
 
 }  // namespace ks

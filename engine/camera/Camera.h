@@ -48,7 +48,9 @@ public:
 
     // The ray from the near plane through a screen point (pixels); its direction is unit length.
     Ray ScreenPointToRay(const Vector2& screenPoint) const;
-    Ray ScreenPointToRay(const Vector3& screenPoint) const { return ScreenPointToRay(Vector2(screenPoint.x, screenPoint.y)); }
+    Ray ScreenPointToRay(const Vector3& screenPoint) const {
+        return ScreenPointToRay(Vector2(screenPoint.x, screenPoint.y));
+    }
     // A world point in screen pixels; z is its depth in front of the camera (negative behind it).
     Vector3 WorldToScreenPoint(const Vector3& worldPoint) const;
     // The world point at screen pixel (x, y) and depth z in front of the camera.

@@ -16,16 +16,28 @@ Override& Size() {
     return size;
 }
 
-int AtLeastOne(int v) { return v < 1 ? 1 : v; }
+int AtLeastOne(int v) {
+    return v < 1 ? 1 : v;
+}
 
 }  // namespace
 
-int Width() { return AtLeastOne(Size().set ? Size().width : ProjectSettings::Current().screenWidth); }
-int Height() { return AtLeastOne(Size().set ? Size().height : ProjectSettings::Current().screenHeight); }
-float Aspect() { return static_cast<float>(Width()) / static_cast<float>(Height()); }
+int Width() {
+    return AtLeastOne(Size().set ? Size().width : ProjectSettings::Current().screenWidth);
+}
+int Height() {
+    return AtLeastOne(Size().set ? Size().height : ProjectSettings::Current().screenHeight);
+}
+float Aspect() {
+    return static_cast<float>(Width()) / static_cast<float>(Height());
+}
 
-void SetSize(int width, int height) { Size() = {true, AtLeastOne(width), AtLeastOne(height)}; }
+void SetSize(int width, int height) {
+    Size() = {true, AtLeastOne(width), AtLeastOne(height)};
+}
 
-void ResetSize() { Size() = Override{}; }
+void ResetSize() {
+    Size() = Override{};
+}
 
 }  // namespace ks::Screen

@@ -31,21 +31,43 @@ InputState& State() {
     return state;
 }
 
-size_t Code(Key key) { return static_cast<size_t>(key); }
+size_t Code(Key key) {
+    return static_cast<size_t>(key);
+}
 
 }  // namespace
 
-bool Input::GetMouseButtonDown(int button) { return button == 0 && State().frame.pressed; }
-bool Input::GetMouseButton(int button) { return button == 0 && State().frame.held; }
-bool Input::GetMouseButtonUp(int button) { return button == 0 && State().frame.released; }
-Vector2 Input::MousePosition() { return State().frame.position; }
-Vector2 Input::PressPosition() { return State().frame.pressPosition; }
-Vector2 Input::ReleasePosition() { return State().frame.releasePosition; }
-bool Input::ReleasedBeforePress() { return State().frame.releaseFirst; }
+bool Input::GetMouseButtonDown(int button) {
+    return button == 0 && State().frame.pressed;
+}
+bool Input::GetMouseButton(int button) {
+    return button == 0 && State().frame.held;
+}
+bool Input::GetMouseButtonUp(int button) {
+    return button == 0 && State().frame.released;
+}
+Vector2 Input::MousePosition() {
+    return State().frame.position;
+}
+Vector2 Input::PressPosition() {
+    return State().frame.pressPosition;
+}
+Vector2 Input::ReleasePosition() {
+    return State().frame.releasePosition;
+}
+bool Input::ReleasedBeforePress() {
+    return State().frame.releaseFirst;
+}
 
-bool Input::GetKeyDown(Key key) { return key != Key::None && State().down.test(Code(key)); }
-bool Input::GetKey(Key key) { return key != Key::None && State().held.test(Code(key)); }
-bool Input::GetKeyUp(Key key) { return key != Key::None && State().up.test(Code(key)); }
+bool Input::GetKeyDown(Key key) {
+    return key != Key::None && State().down.test(Code(key));
+}
+bool Input::GetKey(Key key) {
+    return key != Key::None && State().held.test(Code(key));
+}
+bool Input::GetKeyUp(Key key) {
+    return key != Key::None && State().up.test(Code(key));
+}
 
 void Input::SetPointer(const Vector2& position, bool down) {
     PointerState& p = State().pending;
@@ -62,7 +84,9 @@ void Input::SetPointer(const Vector2& position, bool down) {
     }
 }
 
-void Input::MovePointer(const Vector2& position) { State().pending.position = position; }
+void Input::MovePointer(const Vector2& position) {
+    State().pending.position = position;
+}
 
 void Input::PressKey(Key key) {
     if (key == Key::None) return;
@@ -91,6 +115,8 @@ void Input::BeginFrame() {
     s.pendingUp.reset();
 }
 
-void Input::Reset() { State() = InputState{}; }
+void Input::Reset() {
+    State() = InputState{};
+}
 
 }  // namespace ks

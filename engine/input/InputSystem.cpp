@@ -6,10 +6,13 @@
 
 namespace ks {
 
-InputSystem::InputSystem() { Input::Reset(); }
+InputSystem::InputSystem() {
+    Input::Reset();
+}
 
 void InputSystem::AddSource(InputSource* source) {
-    if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end()) sources_.push_back(source);
+    if (source && std::find(sources_.begin(), sources_.end(), source) == sources_.end())
+        sources_.push_back(source);
 }
 
 void InputSystem::RemoveSource(InputSource* source) {
@@ -22,6 +25,8 @@ void InputSystem::OnInput(Scene& scene) {
     dispatcher_.Dispatch(scene);
 }
 
-void InputSystem::OnSceneUnloading(Scene& /*scene*/) { dispatcher_.Clear(); }
+void InputSystem::OnSceneUnloading(Scene& /*scene*/) {
+    dispatcher_.Clear();
+}
 
 }  // namespace ks

@@ -14,9 +14,46 @@ enum class Key : uint8_t {
     Return = 13,
     Escape = 27,
     Space = 32,
-    Alpha0 = '0', Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    A = 'A', B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    LeftArrow = 128, RightArrow, UpArrow, DownArrow,
+    Alpha0 = '0',
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    A = 'A',
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    LeftArrow = 128,
+    RightArrow,
+    UpArrow,
+    DownArrow,
 };
 
 // Number of distinct key codes (for tables indexed by key).
@@ -27,12 +64,17 @@ constexpr Key KeyFromChar(char c) {
     if (c >= 'a' && c <= 'z') return static_cast<Key>(c - 'a' + 'A');
     if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<Key>(c);
     switch (c) {
-        case ' ': return Key::Space;
-        case '\t': return Key::Tab;
+        case ' ':
+            return Key::Space;
+        case '\t':
+            return Key::Tab;
         case '\r':
-        case '\n': return Key::Return;
-        case 27: return Key::Escape;
-        default: return Key::None;
+        case '\n':
+            return Key::Return;
+        case 27:
+            return Key::Escape;
+        default:
+            return Key::None;
     }
 }
 

@@ -62,7 +62,8 @@ void PointerDispatcher::Press(Scene& scene, const Vector2& position) {
         GameObject* click = FindReceiverObject<IClickReceiver>(hit->gameObject());
         widgetClick_.Reset(click);
         widgetPress_.Reset(down ? down : click);
-        if (down) CallReceivers<IPointerDownReceiver>(*down, &IPointerDownReceiver::OnWidgetPointerDown, event);
+        if (down)
+            CallReceivers<IPointerDownReceiver>(*down, &IPointerDownReceiver::OnWidgetPointerDown, event);
         return;  // a widget, even one without receivers, keeps the press from the scene below
     }
     if (GameObject* object = PickCollider(scene, position)) {

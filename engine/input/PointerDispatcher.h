@@ -12,9 +12,8 @@
 
 #include <vector>
 
-#include "engine/scene/GameObject.h"
-
 #include "engine/math/Vector2.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Object.h"
 
 namespace ks {

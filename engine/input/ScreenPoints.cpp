@@ -33,7 +33,8 @@ std::optional<Vector2> Of(const GameObject& object) {
     const std::optional<Vector3> center = ColliderPicking::ColliderCenter(object);
     if (!center) return std::nullopt;
     Camera* camera = nullptr;
-    for (const Transform* root : object.scene().Roots()) FindRenderingCamera(*root, object.Layer(), *center, camera);
+    for (const Transform* root : object.scene().Roots())
+        FindRenderingCamera(*root, object.Layer(), *center, camera);
     if (!camera) return std::nullopt;
     const Vector3 screen = camera->WorldToScreenPoint(*center);
     return Vector2(screen.x, screen.y);

@@ -6,7 +6,9 @@
 
 namespace ks {
 
-void CharacterJoint::OnEnable() { scene().Service<PhysicsWorld>().impl_->AddJoint(*this); }
+void CharacterJoint::OnEnable() {
+    scene().Service<PhysicsWorld>().impl_->AddJoint(*this);
+}
 
 void CharacterJoint::OnDisable() {
     if (world_) world_->impl_->RemoveJoint(*this);

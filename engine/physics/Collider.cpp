@@ -8,7 +8,9 @@
 
 namespace ks {
 
-void Collider::OnEnable() { scene().Service<PhysicsWorld>().impl_->AddCollider(*this); }
+void Collider::OnEnable() {
+    scene().Service<PhysicsWorld>().impl_->AddCollider(*this);
+}
 
 void Collider::OnDisable() {
     if (world_) world_->impl_->RemoveCollider(*this);
@@ -34,6 +36,8 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-Vector3 Collider::WorldCenter() const { return transform().TransformPoint(center); }
+Vector3 Collider::WorldCenter() const {
+    return transform().TransformPoint(center);
+}
 
 }  // namespace ks

@@ -28,7 +28,8 @@ public:
     Rigidbody* attachedRigidbody() const;
     // World position of the collider's centre (the point a camera projects to find it on screen).
     Vector3 WorldCenter() const;
-    // The shape's dimensions multiplied by `scale` (the transform's lossy scale); centre and rotation at rest.
+    // The shape's dimensions multiplied by `scale` (the transform's lossy scale); centre and rotation at
+    // rest.
     virtual ShapeGeometry ScaledGeometry(const Vector3& scale) const = 0;
 
     // Joins the scene's physics world / leaves it (reporting trigger leaves) / forgets its ignored pairs.

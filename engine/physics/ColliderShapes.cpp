@@ -9,13 +9,16 @@ namespace ks {
 namespace {
 // Degenerate sizes are kept just above zero, so every shape stays a valid convex body.
 constexpr float kMinDimension = 1e-4f;
-float Dim(float v) { return std::max(std::fabs(v), kMinDimension); }
+float Dim(float v) {
+    return std::max(std::fabs(v), kMinDimension);
+}
 }  // namespace
 
 ShapeGeometry BoxCollider::ScaledGeometry(const Vector3& scale) const {
     ShapeGeometry g;
     g.kind = ShapeKind::Box;
-    g.halfExtents = {Dim(size.x * scale.x) * 0.5f, Dim(size.y * scale.y) * 0.5f, Dim(size.z * scale.z) * 0.5f};
+    g.halfExtents = {Dim(size.x * scale.x) * 0.5f, Dim(size.y * scale.y) * 0.5f,
+                     Dim(size.z * scale.z) * 0.5f};
     return g;
 }
 

@@ -12,7 +12,8 @@ PhysicsWorld* ActiveWorld() {
     return scene ? scene->FindService<PhysicsWorld>() : nullptr;
 }
 
-bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance, int layerMask) {
+bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
+             int layerMask) {
     // The ray's constructor normalises the direction.
     return Raycast(Ray(origin, direction), hit, maxDistance, layerMask);
 }
@@ -34,7 +35,8 @@ std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int la
     return results;
 }
 
-int OverlapSphereNonAlloc(const Vector3& center, float radius, std::vector<Collider*>& results, int layerMask) {
+int OverlapSphereNonAlloc(const Vector3& center, float radius, std::vector<Collider*>& results,
+                          int layerMask) {
     PhysicsWorld* world = ActiveWorld();
     if (!world) {
         results.clear();
@@ -65,7 +67,8 @@ Vector3 Gravity() {
 
 void SetGravity(const Vector3& gravity) {
     Engine* engine = Engine::CurrentOrNull();
-    if (Scene* scene = engine ? engine->ActiveScene() : nullptr) scene->Service<PhysicsWorld>().SetGravity(gravity);
+    if (Scene* scene = engine ? engine->ActiveScene() : nullptr)
+        scene->Service<PhysicsWorld>().SetGravity(gravity);
 }
 
 }  // namespace ks::Physics

@@ -23,7 +23,8 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 // The active scene's physics world, or nullptr when it has none yet.
 PhysicsWorld* ActiveWorld();
 
-// Nearest collider hit from origin along direction (normalised here) within maxDistance, on the masked layers.
+// Nearest collider hit from origin along direction (normalised here) within maxDistance, on the masked
+// layers.
 bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance = kInfinity,
              int layerMask = Layers::kDefaultRaycastLayers);
 // Same along a ray.
@@ -32,7 +33,8 @@ bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
 // Nearest collider under a pointer ray (triggers included), for pointer presses and drags.
 std::optional<RaycastHit> Pick(const Ray& ray, int layerMask = Layers::kDefaultRaycastLayers);
 // Every collider that reaches into the sphere, in a stable order (registration order).
-std::vector<Collider*> OverlapSphere(const Vector3& center, float radius, int layerMask = Layers::kEverything);
+std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
+                                     int layerMask = Layers::kEverything);
 // Same into a caller's list (replaced), without allocating once it has grown; returns the count.
 int OverlapSphereNonAlloc(const Vector3& center, float radius, std::vector<Collider*>& results,
                           int layerMask = Layers::kEverything);

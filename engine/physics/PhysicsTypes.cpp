@@ -22,7 +22,9 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
         .Field("isTrigger", &Collider::isTrigger)
         .Field("center", &Collider::center);
     registry.Component<BoxCollider>("BoxCollider").Base<Collider>().Field("size", &BoxCollider::size);
-    registry.Component<SphereCollider>("SphereCollider").Base<Collider>().Field("radius", &SphereCollider::radius);
+    registry.Component<SphereCollider>("SphereCollider")
+        .Base<Collider>()
+        .Field("radius", &SphereCollider::radius);
     registry.Component<CapsuleCollider>("CapsuleCollider")
         .Base<Collider>()
         .Field("radius", &CapsuleCollider::radius)

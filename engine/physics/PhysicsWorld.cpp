@@ -194,17 +194,22 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : scene_(scene), impl_(std::make_unique
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::Step(float dt) { impl_->Step(dt); }
+void PhysicsWorld::Step(float dt) {
+    impl_->Step(dt);
+}
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
     return impl_->Raycast(ray.origin, ray.direction, maxDistance, layerMask, hit);
 }
 
-int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results, int layerMask) {
+int PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results,
+                                int layerMask) {
     return impl_->OverlapSphere(center, radius, layerMask, results);
 }
 
-void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) { impl_->SetIgnored(a, b, ignore); }
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    impl_->SetIgnored(a, b, ignore);
+}
 
 bool PhysicsWorld::IsIgnoringCollision(const Collider& a, const Collider& b) const {
     return impl_->ignored.count(physics_detail::PairKey(static_cast<uint32_t>(a.GetInstanceID()),
@@ -216,7 +221,9 @@ void PhysicsWorld::SyncTransforms() {
     impl_->MarkFresh();
 }
 
-Vector3 PhysicsWorld::Gravity() const { return physics_detail::ToKs(impl_->world.getGravity()); }
+Vector3 PhysicsWorld::Gravity() const {
+    return physics_detail::ToKs(impl_->world.getGravity());
+}
 
 void PhysicsWorld::SetGravity(const Vector3& gravity) {
     impl_->world.setGravity(physics_detail::ToBt(gravity));
@@ -229,10 +236,16 @@ void PhysicsWorld::SetGravity(const Vector3& gravity) {
     });
 }
 
-void PhysicsWorld::SetCallbacksEnabled(bool enabled) { impl_->callbacksEnabled = enabled; }
+void PhysicsWorld::SetCallbacksEnabled(bool enabled) {
+    impl_->callbacksEnabled = enabled;
+}
 
-int PhysicsWorld::ColliderCount() const { return impl_->colliders.Count(); }
-int PhysicsWorld::BodyCount() const { return impl_->bodies.Count(); }
+int PhysicsWorld::ColliderCount() const {
+    return impl_->colliders.Count();
+}
+int PhysicsWorld::BodyCount() const {
+    return impl_->bodies.Count();
+}
 
 int PhysicsWorld::ConnectedJointCount() const {
     impl_->ApplyStructure();

@@ -46,7 +46,8 @@ public:
     // Nearest collider along the ray within maxDistance on the masked layers; fills hit and returns true.
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = std::numeric_limits<float>::infinity(),
                  int layerMask = Layers::kDefaultRaycastLayers);
-    // Replaces results with every collider that reaches into the sphere, in registration order; returns the count.
+    // Replaces results with every collider that reaches into the sphere, in registration order; returns the
+    // count.
     int OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results,
                       int layerMask = Layers::kEverything);
     // Stops (or restores) contacts and trigger reports between two colliders; kept while both exist.

@@ -14,11 +14,15 @@ using physics_detail::ToKs;
 namespace {
 
 // The body as a live, dynamic Bullet body, or nullptr when forces cannot act on it.
-btRigidBody* Dynamic(BodyRecord* record) { return record && !record->kinematic ? record->rigid.get() : nullptr; }
+btRigidBody* Dynamic(BodyRecord* record) {
+    return record && !record->kinematic ? record->rigid.get() : nullptr;
+}
 
 }  // namespace
 
-void Rigidbody::OnEnable() { scene().Service<PhysicsWorld>().impl_->AddBody(*this); }
+void Rigidbody::OnEnable() {
+    scene().Service<PhysicsWorld>().impl_->AddBody(*this);
+}
 
 void Rigidbody::OnDisable() {
     if (world_) world_->impl_->RemoveBody(*this);
@@ -36,10 +40,18 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     const btVector3 f = ToBt(force);
     const float m = rigid->getInvMass() > 0.0f ? 1.0f / rigid->getInvMass() : 0.0f;
     switch (mode) {
-        case ForceMode::Force: rigid->applyCentralForce(f); break;
-        case ForceMode::Acceleration: rigid->applyCentralForce(f * m); break;
-        case ForceMode::Impulse: rigid->applyCentralImpulse(f); break;
-        case ForceMode::VelocityChange: rigid->setLinearVelocity(rigid->getLinearVelocity() + f); break;
+        case ForceMode::Force:
+            rigid->applyCentralForce(f);
+            break;
+        case ForceMode::Acceleration:
+            rigid->applyCentralForce(f * m);
+            break;
+        case ForceMode::Impulse:
+            rigid->applyCentralImpulse(f);
+            break;
+        case ForceMode::VelocityChange:
+            rigid->setLinearVelocity(rigid->getLinearVelocity() + f);
+            break;
     }
 }
 
@@ -50,10 +62,18 @@ void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position
     const btVector3 arm = ToBt(position) - rigid->getCenterOfMassPosition();
     const float m = rigid->getInvMass() > 0.0f ? 1.0f / rigid->getInvMass() : 0.0f;
     switch (mode) {
-        case ForceMode::Force: rigid->applyForce(ToBt(force), arm); break;
-        case ForceMode::Acceleration: rigid->applyForce(ToBt(force) * m, arm); break;
-        case ForceMode::Impulse: rigid->applyImpulse(ToBt(force), arm); break;
-        case ForceMode::VelocityChange: rigid->applyImpulse(ToBt(force) * m, arm); break;
+        case ForceMode::Force:
+            rigid->applyForce(ToBt(force), arm);
+            break;
+        case ForceMode::Acceleration:
+            rigid->applyForce(ToBt(force) * m, arm);
+            break;
+        case ForceMode::Impulse:
+            rigid->applyImpulse(ToBt(force), arm);
+            break;
+        case ForceMode::VelocityChange:
+            rigid->applyImpulse(ToBt(force) * m, arm);
+            break;
     }
 }
 
@@ -63,11 +83,20 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     rigid->activate(true);
     const btVector3 t = ToBt(torque);
     switch (mode) {
-        case ForceMode::Force: rigid->applyTorque(t); break;
-        // Scaled by the inertia about the axis, so the turn rate changes by the same amount whatever the body.
-        case ForceMode::Acceleration: rigid->applyTorque(rigid->getInvInertiaTensorWorld().inverse() * t); break;
-        case ForceMode::Impulse: rigid->applyTorqueImpulse(t); break;
-        case ForceMode::VelocityChange: rigid->setAngularVelocity(rigid->getAngularVelocity() + t); break;
+        case ForceMode::Force:
+            rigid->applyTorque(t);
+            break;
+        // Scaled by the inertia about the axis, so the turn rate changes by the same amount whatever the
+        // body.
+        case ForceMode::Acceleration:
+            rigid->applyTorque(rigid->getInvInertiaTensorWorld().inverse() * t);
+            break;
+        case ForceMode::Impulse:
+            rigid->applyTorqueImpulse(t);
+            break;
+        case ForceMode::VelocityChange:
+            rigid->setAngularVelocity(rigid->getAngularVelocity() + t);
+            break;
     }
 }
 
@@ -106,7 +135,8 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::WakeUp() {
-    if (btRigidBody* rigid = world_ ? Dynamic(world_->impl_->ReadyBody(*this)) : nullptr) rigid->activate(true);
+    if (btRigidBody* rigid = world_ ? Dynamic(world_->impl_->ReadyBody(*this)) : nullptr)
+        rigid->activate(true);
 }
 
 }  // namespace ks

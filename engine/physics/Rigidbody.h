@@ -27,9 +27,9 @@ enum class ForceMode {
 
 class Rigidbody final : public Component {
 public:
-    float mass = 1.0f;           // kilograms
-    float drag = 0.0f;           // linear damping, fraction of the velocity lost per second (0..1)
-    float angularDrag = 0.05f;   // angular damping, same unit
+    float mass = 1.0f;          // kilograms
+    float drag = 0.0f;          // linear damping, fraction of the velocity lost per second (0..1)
+    float angularDrag = 0.05f;  // angular damping, same unit
     bool useGravity = true;
     bool isKinematic = false;
 

@@ -10,7 +10,9 @@ namespace {
 constexpr float kParallel = 1e-12f;
 
 // p in the shape's own frame (centre at the origin, axes unrotated).
-Vector3 ToLocal(const ShapeGeometry& s, const Vector3& p) { return Quaternion::Inverse(s.rotation) * (p - s.center); }
+Vector3 ToLocal(const ShapeGeometry& s, const Vector3& p) {
+    return Quaternion::Inverse(s.rotation) * (p - s.center);
+}
 
 // Closest point to p (local frame) on the capsule's inner segment.
 Vector3 ClosestOnSegment(const ShapeGeometry& s, const Vector3& p) {
@@ -55,7 +57,8 @@ bool RayBox(const ShapeGeometry& s, const Vector3& o, const Vector3& d, float ma
     return true;
 }
 
-bool RayCapsule(const ShapeGeometry& s, const Vector3& o, const Vector3& d, float maxDistance, ShapeRayHit& hit) {
+bool RayCapsule(const ShapeGeometry& s, const Vector3& o, const Vector3& d, float maxDistance,
+                ShapeRayHit& hit) {
     // The capsule is the union of its side (a cylinder between the caps) and its two cap spheres; from
     // outside, the first entry into the union is the earliest entry into any of them.
     float best = std::numeric_limits<float>::infinity();
@@ -105,8 +108,8 @@ bool ShapeContains(const ShapeGeometry& shape, const Vector3& p) {
     return false;
 }
 
-bool RaycastShape(const ShapeGeometry& shape, const Vector3& origin, const Vector3& direction, float maxDistance,
-                  ShapeRayHit& hit) {
+bool RaycastShape(const ShapeGeometry& shape, const Vector3& origin, const Vector3& direction,
+                  float maxDistance, ShapeRayHit& hit) {
     const Quaternion inverse = Quaternion::Inverse(shape.rotation);
     const Vector3 o = inverse * (origin - shape.center);
     const Vector3 d = inverse * direction;

@@ -20,9 +20,9 @@ struct ShapeGeometry {
     ShapeKind kind = ShapeKind::Box;
     Vector3 center;
     Quaternion rotation;
-    Vector3 halfExtents;      // box
-    float radius = 0.0f;      // sphere and capsule
-    float halfSegment = 0.0f; // capsule: half the distance between its two cap centres, along its local y
+    Vector3 halfExtents;       // box
+    float radius = 0.0f;       // sphere and capsule
+    float halfSegment = 0.0f;  // capsule: half the distance between its two cap centres, along its local y
 };
 
 struct ShapeRayHit {
@@ -33,8 +33,8 @@ struct ShapeRayHit {
 // True when p lies strictly inside the shape.
 bool ShapeContains(const ShapeGeometry& shape, const Vector3& p);
 // First entry of the ray (unit direction) into the shape within maxDistance; false when it misses.
-bool RaycastShape(const ShapeGeometry& shape, const Vector3& origin, const Vector3& direction, float maxDistance,
-                  ShapeRayHit& hit);
+bool RaycastShape(const ShapeGeometry& shape, const Vector3& origin, const Vector3& direction,
+                  float maxDistance, ShapeRayHit& hit);
 // Distance from p to the shape's surface; 0 when p is inside.
 float DistanceToShape(const ShapeGeometry& shape, const Vector3& p);
 // Volume of the shape (cubic metres), for mass distribution.

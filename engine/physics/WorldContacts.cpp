@@ -25,7 +25,8 @@ bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
 
 namespace {
 uint64_t IdKey(const Collider& a, const Collider& b) {
-    return physics_detail::PairKey(static_cast<uint32_t>(a.GetInstanceID()), static_cast<uint32_t>(b.GetInstanceID()));
+    return physics_detail::PairKey(static_cast<uint32_t>(a.GetInstanceID()),
+                                   static_cast<uint32_t>(b.GetInstanceID()));
 }
 }  // namespace
 

@@ -27,12 +27,22 @@ JointSettings SettingsOf(const CharacterJoint& j) {
     s.axis = j.axis;
     s.connectedAnchor = j.connectedAnchor;
     s.swingAxis = j.swingAxis;
-    s.limits = {j.twistLimitSpring.spring, j.twistLimitSpring.damper,   j.lowTwistLimit.limit,
-                j.lowTwistLimit.bounciness, j.highTwistLimit.limit,     j.highTwistLimit.bounciness,
-                j.swingLimitSpring.spring, j.swingLimitSpring.damper,   j.swing1Limit.limit,
-                j.swing1Limit.bounciness,  j.swing2Limit.limit,         j.swing2Limit.bounciness,
-                j.lowTwistLimit.contactDistance, j.highTwistLimit.contactDistance,
-                j.swing1Limit.contactDistance, j.swing2Limit.contactDistance};
+    s.limits = {j.twistLimitSpring.spring,
+                j.twistLimitSpring.damper,
+                j.lowTwistLimit.limit,
+                j.lowTwistLimit.bounciness,
+                j.highTwistLimit.limit,
+                j.highTwistLimit.bounciness,
+                j.swingLimitSpring.spring,
+                j.swingLimitSpring.damper,
+                j.swing1Limit.limit,
+                j.swing1Limit.bounciness,
+                j.swing2Limit.limit,
+                j.swing2Limit.bounciness,
+                j.lowTwistLimit.contactDistance,
+                j.highTwistLimit.contactDistance,
+                j.swing1Limit.contactDistance,
+                j.swing2Limit.contactDistance};
     s.enableCollision = j.enableCollision;
     return s;
 }
@@ -49,7 +59,8 @@ btMatrix3x3 JointBasis(const CharacterJoint& j) {
 
 // Bullet's soft limit from a spring and damper: the usual mapping of stiffness k and damping c over a
 // step h to error reduction h k / (h k + c) and constraint force mixing 1 / (h k + c).
-void SoftenLimit(btGeneric6DofSpring2Constraint& c, int axis, const SoftJointLimitSpring& spring, float step) {
+void SoftenLimit(btGeneric6DofSpring2Constraint& c, int axis, const SoftJointLimitSpring& spring,
+                 float step) {
     if (!(spring.spring > 0.0f)) return;
     const float hk = step * spring.spring;
     const float denominator = hk + std::max(spring.damper, 0.0f);
@@ -71,8 +82,10 @@ void PhysicsWorld::Impl::UpdateJoints() {
             const BodyRecord* A = bodies.Get(j.bodyA);
             const BodyRecord* B = bodies.Get(j.bodyB);
             if (!j.constraint) return;
-            if (A && A->inWorld && A->generation == j.generationA && (!B || (B->inWorld && B->generation == j.generationB))) {
-                // Between bodies that do not simulate, the joint has nothing to do: keep it out of the solver.
+            if (A && A->inWorld && A->generation == j.generationA &&
+                (!B || (B->inWorld && B->generation == j.generationB))) {
+                // Between bodies that do not simulate, the joint has nothing to do: keep it out of the
+                // solver.
                 j.constraint->setEnabled(!(A->kinematic && (!B || B->kinematic)));
                 return;
             }
@@ -89,12 +102,14 @@ void PhysicsWorld::Impl::UpdateJoints() {
         }
         const BodyRecord* A = bodies.Get(a);
         const BodyRecord* B = bodies.Get(bSlot);
-        const bool waiting = (A && !A->inWorld) || (B && !B->inWorld);  // a body mid-rebuild: ask again next time
+        const bool waiting =
+            (A && !A->inWorld) || (B && !B->inWorld);  // a body mid-rebuild: ask again next time
         if (waiting) possible = false;
         j.tried = !waiting;
         j.connected = connected;
         if (j.constraint && possible && j.bodyA == a && j.bodyB == bSlot && j.serialA == A->serial &&
-            j.generationA == A->generation && (!B || (j.serialB == B->serial && j.generationB == B->generation)) &&
+            j.generationA == A->generation &&
+            (!B || (j.serialB == B->serial && j.generationB == B->generation)) &&
             j.applied == SettingsOf(joint)) {
             j.constraint->setEnabled(!(A->kinematic && (!B || B->kinematic)));
             return;
@@ -102,7 +117,8 @@ void PhysicsWorld::Impl::UpdateJoints() {
         DropJoint(j);
         j.applied = SettingsOf(joint);
         if (!possible) {
-            if (a < 0 && !j.warned) Log::Warning("CharacterJoint on '" + joint.Name() + "' has no enabled Rigidbody");
+            if (a < 0 && !j.warned)
+                Log::Warning("CharacterJoint on '" + joint.Name() + "' has no enabled Rigidbody");
             j.warned = j.warned || a < 0;
             return;
         }
@@ -124,7 +140,8 @@ void PhysicsWorld::Impl::BuildJoint(JointRecord& j) {
         const btMatrix3x3 relative = connected->rigid->getWorldTransform().getBasis().transpose() *
                                      own.rigid->getWorldTransform().getBasis() * basis;
         const btTransform frameInConnected(
-            relative, ToBt(Vector3::Scale(connected->scale, joint.connectedAnchor) - connected->centerOfMass));
+            relative,
+            ToBt(Vector3::Scale(connected->scale, joint.connectedAnchor) - connected->centerOfMass));
         j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*connected->rigid, *own.rigid,
                                                                         frameInConnected, frameInOwn, RO_XYZ);
     } else {

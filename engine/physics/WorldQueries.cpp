@@ -42,8 +42,8 @@ bool OnMaskedLayer(const ColliderRecord& r, int layerMask) {
 
 }  // namespace
 
-bool PhysicsWorld::Impl::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                                 RaycastHit& hit) {
+bool PhysicsWorld::Impl::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                 int layerMask, RaycastHit& hit) {
     const Vector3 d = direction.Normalized();
     if (d == Vector3::Zero() || !(maxDistance > 0.0f)) return false;
     EnsureFresh();
@@ -54,7 +54,8 @@ bool PhysicsWorld::Impl::Raycast(const Vector3& origin, const Vector3& direction
         broadphase.getBroadphaseAabb(lo, hi);
         length = 1.0f;
         for (int i = 0; i < 8; ++i) {
-            const Vector3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(), (i & 4) ? hi.z() : lo.z());
+            const Vector3 corner((i & 1) ? hi.x() : lo.x(), (i & 2) ? hi.y() : lo.y(),
+                                 (i & 4) ? hi.z() : lo.z());
             length = std::max(length, Vector3::Distance(origin, corner) + 1.0f);
         }
     }
@@ -73,7 +74,8 @@ bool PhysicsWorld::Impl::Raycast(const Vector3& origin, const Vector3& direction
         if (!OnMaskedLayer(r, layerMask) || ShapeContains(r.geometry, origin)) return;
         ShapeRayHit h;
         if (!RaycastShape(r.geometry, origin, d, length, h)) return;
-        if (best && (h.distance > bestHit.distance || (h.distance == bestHit.distance && r.serial > best->serial)))
+        if (best &&
+            (h.distance > bestHit.distance || (h.distance == bestHit.distance && r.serial > best->serial)))
             return;
         best = &r;
         bestHit = h;
@@ -82,7 +84,8 @@ bool PhysicsWorld::Impl::Raycast(const Vector3& origin, const Vector3& direction
         if (o->getUserIndex() == physics_detail::kTagCollider) {
             test(*static_cast<const ColliderRecord*>(o->getUserPointer()));
         } else if (o->getUserIndex() == physics_detail::kTagBody) {
-            for (int slot : static_cast<const BodyRecord*>(o->getUserPointer())->solids) test(*colliders.Get(slot));
+            for (int slot : static_cast<const BodyRecord*>(o->getUserPointer())->solids)
+                test(*colliders.Get(slot));
         }
     }
     if (!best) return false;
@@ -107,13 +110,15 @@ int PhysicsWorld::Impl::OverlapSphere(const Vector3& center, float radius, int l
     broadphase.aabbTest(ToBt(center - reach), ToBt(center + reach), callback);
     overlapScratch.clear();
     auto test = [&](ColliderRecord& r) {
-        if (OnMaskedLayer(r, layerMask) && DistanceToShape(r.geometry, center) <= radius) overlapScratch.push_back(&r);
+        if (OnMaskedLayer(r, layerMask) && DistanceToShape(r.geometry, center) <= radius)
+            overlapScratch.push_back(&r);
     };
     for (const btCollisionObject* o : candidates) {
         if (o->getUserIndex() == physics_detail::kTagCollider) {
             test(*static_cast<ColliderRecord*>(o->getUserPointer()));
         } else if (o->getUserIndex() == physics_detail::kTagBody) {
-            for (int slot : static_cast<const BodyRecord*>(o->getUserPointer())->solids) test(*colliders.Get(slot));
+            for (int slot : static_cast<const BodyRecord*>(o->getUserPointer())->solids)
+                test(*colliders.Get(slot));
         }
     }
     std::sort(overlapScratch.begin(), overlapScratch.end(),

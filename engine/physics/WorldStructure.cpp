@@ -25,8 +25,8 @@ constexpr float kSleepLinear = 0.1f;   // metres per second
 constexpr float kSleepAngular = 0.1f;  // radians per second
 
 bool SameDims(const ShapeGeometry& a, const ShapeGeometry& b) {
-    return a.kind == b.kind && physics_detail::SameVector(a.halfExtents, b.halfExtents) && a.radius == b.radius &&
-           a.halfSegment == b.halfSegment;
+    return a.kind == b.kind && physics_detail::SameVector(a.halfExtents, b.halfExtents) &&
+           a.radius == b.radius && a.halfSegment == b.halfSegment;
 }
 
 std::unique_ptr<btConvexShape> MakeShape(const ShapeGeometry& dims) {
@@ -87,8 +87,9 @@ int PhysicsWorld::Impl::FindBodyFor(const Transform& t) const {
 
 void PhysicsWorld::Impl::InsertBySerial(std::vector<int>& slots, const ColliderRecord& r) const {
     // Registration order, so the compound (and so the simulation) does not depend on re-placement churn.
-    auto it = std::lower_bound(slots.begin(), slots.end(), r.serial,
-                               [&](int slot, uint32_t serial) { return colliders.Get(slot)->serial < serial; });
+    auto it = std::lower_bound(slots.begin(), slots.end(), r.serial, [&](int slot, uint32_t serial) {
+        return colliders.Get(slot)->serial < serial;
+    });
     slots.insert(it, r.slot);
 }
 
@@ -147,7 +148,8 @@ void PhysicsWorld::Impl::AddStandalone(ColliderRecord& r) {
     r.object->setCollisionFlags(flags);
     r.object->setWorldTransform(r.world);
     if (!r.inWorld) {
-        world.addCollisionObject(r.object.get(), btBroadphaseProxy::StaticFilter, btBroadphaseProxy::AllFilter);
+        world.addCollisionObject(r.object.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter);
         r.inWorld = true;
     }
     // Never simulated; it refreshes its own bounds when it moves.
@@ -168,7 +170,8 @@ bool PhysicsWorld::Impl::UpdateShape(ColliderRecord& r, const ShapeGeometry& dim
     // before it makes the new compound, and the old one never touches its children again).
     if (r.inWorld) {
         // Cached contact algorithms know the old shape: drop them before it goes.
-        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(r.object->getBroadphaseHandle(), &dispatcher);
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(r.object->getBroadphaseHandle(),
+                                                                  &dispatcher);
         r.object->setCollisionShape(shape.get());
     }
     r.shape = std::move(shape);
@@ -186,7 +189,8 @@ void PhysicsWorld::Impl::DropCompound(BodyRecord& b) {
         b.inWorld = false;
     }
     if (b.compound)
-        while (b.compound->getNumChildShapes() > 0) b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
+        while (b.compound->getNumChildShapes() > 0)
+            b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
     if (b.rigid) b.rigid->setCollisionShape(&placeholderShape);  // never left pointing at a collider's shape
     for (int slot : b.solids)
         if (ColliderRecord* c = colliders.Get(slot)) c->childIndex = -1;
@@ -223,11 +227,13 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
         solidRecords.push_back(&c);
     }
     if (totalVolume > 0.0f) com /= totalVolume;
-    if (solidRecords.size() == 1) com = solidRecords[0]->localPosition;  // exactly, so its offset is exactly zero
-    const bool direct =
-        solidRecords.size() == 1 && physics_detail::SameRotation(solidRecords[0]->localRotation, Quaternion::Identity());
+    if (solidRecords.size() == 1)
+        com = solidRecords[0]->localPosition;  // exactly, so its offset is exactly zero
+    const bool direct = solidRecords.size() == 1 &&
+                        physics_detail::SameRotation(solidRecords[0]->localRotation, Quaternion::Identity());
     std::unique_ptr<btCompoundShape> compound;
-    if (!direct && !b.solids.empty()) compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
+    if (!direct && !b.solids.empty())
+        compound = std::make_unique<btCompoundShape>(true, static_cast<int>(b.solids.size()));
     for (size_t i = 0; i < b.solids.size(); ++i) {
         ColliderRecord& c = *colliders.Get(b.solids[i]);
         c.localPosition -= com;
@@ -244,11 +250,13 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     float mass = body.mass;
     if (!kinematic && !(mass >= kMinMass)) {
         if (!b.warnedMass)
-            Log::Warning("Rigidbody on '" + body.Name() + "': mass must be positive, using " + std::to_string(kMinMass));
+            Log::Warning("Rigidbody on '" + body.Name() + "': mass must be positive, using " +
+                         std::to_string(kMinMass));
         b.warnedMass = true;
         mass = kMinMass;
     }
-    const btVector3 inertia = kinematic ? btVector3(0.0f, 0.0f, 0.0f) : CompoundInertia(solidRecords, mass, totalVolume);
+    const btVector3 inertia =
+        kinematic ? btVector3(0.0f, 0.0f, 0.0f) : CompoundInertia(solidRecords, mass, totalVolume);
     btCollisionShape* shape = compound ? static_cast<btCollisionShape*>(compound.get())
                               : direct ? static_cast<btCollisionShape*>(solidRecords[0]->shape.get())
                                        : static_cast<btCollisionShape*>(&placeholderShape);

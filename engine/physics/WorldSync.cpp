@@ -61,7 +61,8 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
     if (body.useGravity != b.gravity) {
         b.gravity = body.useGravity;
         const bool on = b.gravity && !b.kinematic;
-        rigid.setFlags(on ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rigid.setFlags(on ? rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY
+                          : rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         rigid.setGravity(on ? world.getGravity() : btVector3(0.0f, 0.0f, 0.0f));
         rigid.activate(true);
     }
@@ -109,7 +110,9 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r) {
         const WorldPose pose = ReadWorldPose(t);
         const bool reshaped = UpdateShape(r, c.ScaledGeometry(pose.scale));
         const Vector3 position = pose.TransformPoint(c.center);
-        if (!reshaped && SameVector(position, r.localPosition) && SameRotation(pose.rotation, r.localRotation)) return;
+        if (!reshaped && SameVector(position, r.localPosition) &&
+            SameRotation(pose.rotation, r.localRotation))
+            return;
         r.localPosition = position;
         r.localRotation = pose.rotation;
         SetColliderWorld(r, ToBt(r.localRotation, r.localPosition));
@@ -125,8 +128,9 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r) {
     }
     const WorldPose in = ReadPoseIn(t, bodyTransform);
     const ShapeGeometry dims = c.ScaledGeometry(Vector3::Scale(b->scale, in.scale));
-    if (!r.isTrigger && r.shape && !(dims.halfExtents == r.dims.halfExtents && dims.radius == r.dims.radius &&
-                                     dims.halfSegment == r.dims.halfSegment)) {
+    if (!r.isTrigger && r.shape &&
+        !(dims.halfExtents == r.dims.halfExtents && dims.radius == r.dims.radius &&
+          dims.halfSegment == r.dims.halfSegment)) {
         DropCompound(*b);  // rebuilt with the new shape
         return;
     }
@@ -177,7 +181,8 @@ void PhysicsWorld::Impl::WriteBack() {
                 b.linked = true;
             }
             const BodyRecord* parent = bodies.Get(b.parentBody);
-            if (!parent || parent->serial != b.parentBodySerial || parent->writtenAtStep != stepCount) continue;
+            if (!parent || parent->serial != b.parentBodySerial || parent->writtenAtStep != stepCount)
+                continue;
         }
         b.writtenAtStep = stepCount;
         const Quaternion rotation = ToKs(pose.getRotation());

@@ -90,13 +90,13 @@ void PhysicsWorld::Impl::DetectTriggers() {
         auto consider = [&](const ColliderRecord& c) {
             if (&c == &t || !c.placed) return;
             if (c.isTrigger && c.serial < t.serial) return;  // two triggers: found from the earlier one
-            if (t.body < 0 && c.body < 0) return;              // a rigid body on either side is needed
-            if (t.body == c.body) return;                      // parts of one body never trigger each other
+            if (t.body < 0 && c.body < 0) return;            // a rigid body on either side is needed
+            if (t.body == c.body) return;                    // parts of one body never trigger each other
             btVector3 cLo, cHi;
             c.shape->getAabb(c.world, cLo, cHi);
             if (!BoundsOverlap(lo, hi, cLo, cHi) || IsIgnored(t, c) || !ShapesOverlap(t, c)) return;
-            foundPairs.push_back({physics_detail::PairKey(t.serial, c.serial), t.slot, c.slot, t.serial, c.serial,
-                                  false});
+            foundPairs.push_back(
+                {physics_detail::PairKey(t.serial, c.serial), t.slot, c.slot, t.serial, c.serial, false});
         };
         for (const btCollisionObject* o : candidates) {
             if (o->getUserIndex() == physics_detail::kTagCollider) {

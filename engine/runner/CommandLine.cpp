@@ -14,18 +14,23 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         "runs 30 game seconds without a window, plays the scenario and prints the event trace.");
     app.add_flag("--headless", options.headless, "Run without a window on the deterministic clock");
     uint64_t seed = 0;
-    auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator (default 1 when headless)");
+    auto* seedOption =
+        app.add_option("--seed", seed, "Seed of the random generator (default 1 when headless)");
     app.add_option("--fps", options.fps, "Frames per second of the headless clock (default 60)")
         ->check(CLI::Range(1, 1000));
     double duration = 0;
-    auto* durationOption = app.add_option("--duration", duration, "Game seconds to run (default: the script's, else 60)")
-                               ->check(CLI::PositiveNumber);
+    auto* durationOption =
+        app.add_option("--duration", duration, "Game seconds to run (default: the script's, else 60)")
+            ->check(CLI::PositiveNumber);
     app.add_option("--data-dir", options.dataDir,
-                   "Folder of prefs.json and GameData.json (default $XDG_DATA_HOME/kerbside or ~/.local/share/kerbside)");
+                   "Folder of prefs.json and GameData.json (default $XDG_DATA_HOME/kerbside or "
+                   "~/.local/share/kerbside)");
     app.add_option("--assets", options.assets, "Folder of the game's assets (default ./assets)");
     app.add_option("--script", options.script, "Scenario script (JSON) to play")->check(CLI::ExistingFile);
-    app.add_option("--trace", options.trace, "Write the event trace (JSON Lines) to FILE, or - for standard output");
-    app.add_option("--dump-scene", options.dumpScene, "Write the live scene at exit to FILE, in the asset format");
+    app.add_option("--trace", options.trace,
+                   "Write the event trace (JSON Lines) to FILE, or - for standard output");
+    app.add_option("--dump-scene", options.dumpScene,
+                   "Write the live scene at exit to FILE, in the asset format");
 
     CommandLineResult result;
     try {

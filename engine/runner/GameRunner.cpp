@@ -35,9 +35,15 @@ void WirePlatformTrace() {
     PreferenceStore::SetWriteListener([](const PrefWrite& w) {
         if (!Trace::On()) return;
         switch (w.kind) {
-            case PrefWrite::Kind::Int: Trace::Prefs(w.key, w.intValue); break;
-            case PrefWrite::Kind::Float: Trace::Prefs(w.key, w.floatValue); break;
-            case PrefWrite::Kind::Deleted: Trace::Prefs(w.key, nullptr); break;
+            case PrefWrite::Kind::Int:
+                Trace::Prefs(w.key, w.intValue);
+                break;
+            case PrefWrite::Kind::Float:
+                Trace::Prefs(w.key, w.floatValue);
+                break;
+            case PrefWrite::Kind::Deleted:
+                Trace::Prefs(w.key, nullptr);
+                break;
         }
     });
     Haptics::SetListener([](Haptics::Pulse pulse) {
@@ -133,7 +139,8 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
         engine.LoadScene(hooks.firstScene);
 
         const double duration =
-            options.duration ? *options.duration : (scenario && scenario->duration ? *scenario->duration : kDefaultDuration);
+            options.duration ? *options.duration
+                             : (scenario && scenario->duration ? *scenario->duration : kDefaultDuration);
         while (engine.GameTime() + 1e-9 < duration) {
             engine.Frame();
             if (player && player->Failed()) {

@@ -9,14 +9,14 @@ namespace ks {
 
 struct RunOptions {
     bool headless = false;
-    std::optional<uint64_t> seed;        // default: 1 when headless, else drawn from the system
+    std::optional<uint64_t> seed;  // default: 1 when headless, else drawn from the system
     int fps = 60;
-    std::optional<double> duration;      // game seconds; default: the script's, else 60
-    std::string dataDir;                 // empty: the platform's data folder
+    std::optional<double> duration;  // game seconds; default: the script's, else 60
+    std::string dataDir;             // empty: the platform's data folder
     std::string assets = "assets";
-    std::string script;                  // scenario file, or empty
-    std::string trace;                   // trace file, "-" for standard output, or empty
-    std::string dumpScene;               // where to write the live scene at exit, or empty
+    std::string script;     // scenario file, or empty
+    std::string trace;      // trace file, "-" for standard output, or empty
+    std::string dumpScene;  // where to write the live scene at exit, or empty
 };
 
 // The outcome of reading the command line: options to run, or an exit status and its message.

@@ -13,12 +13,18 @@ namespace {
 
 const char* ActionName(ScenarioAction a) {
     switch (a) {
-        case ScenarioAction::Click: return "click";
-        case ScenarioAction::Press: return "press";
-        case ScenarioAction::Release: return "release";
-        case ScenarioAction::Pointer: return "pointer";
-        case ScenarioAction::Drag: return "drag";
-        case ScenarioAction::Key: return "key";
+        case ScenarioAction::Click:
+            return "click";
+        case ScenarioAction::Press:
+            return "press";
+        case ScenarioAction::Release:
+            return "release";
+        case ScenarioAction::Pointer:
+            return "pointer";
+        case ScenarioAction::Drag:
+            return "drag";
+        case ScenarioAction::Key:
+            return "key";
     }
     return "?";
 }
@@ -57,8 +63,9 @@ struct Reader {
             ++actions;
             const std::string field = path + "." + key;
             if (key == "click" || key == "press" || key == "release") {
-                step.action = key == "click" ? ScenarioAction::Click
-                                             : key == "press" ? ScenarioAction::Press : ScenarioAction::Release;
+                step.action = key == "click"   ? ScenarioAction::Click
+                              : key == "press" ? ScenarioAction::Press
+                                               : ScenarioAction::Release;
                 if (key == "release" && value.is_null()) continue;  // release wherever the pointer is
                 if (!ReadString(value, field, step.target)) return false;
             } else if (key == "key") {
@@ -81,14 +88,17 @@ struct Reader {
     bool ReadPointer(const Json& j, const std::string& path, ScenarioStep& step) {
         if (!j.is_object()) return Fail(path, "an object {\"x\", \"y\", \"state\"}");
         double x = 0, y = 0;
-        if (!j.contains("x") || !ReadNumber(j["x"], path + ".x", x)) return error.empty() ? Fail(path + ".x", "a number") : false;
-        if (!j.contains("y") || !ReadNumber(j["y"], path + ".y", y)) return error.empty() ? Fail(path + ".y", "a number") : false;
+        if (!j.contains("x") || !ReadNumber(j["x"], path + ".x", x))
+            return error.empty() ? Fail(path + ".x", "a number") : false;
+        if (!j.contains("y") || !ReadNumber(j["y"], path + ".y", y))
+            return error.empty() ? Fail(path + ".y", "a number") : false;
         step.point = {static_cast<float>(x), static_cast<float>(y)};
         step.pointerState = "move";
         if (j.contains("state")) {
             if (!ReadString(j["state"], path + ".state", step.pointerState)) return false;
             static const char* states[] = {"down", "held", "up", "move"};
-            if (std::none_of(std::begin(states), std::end(states), [&](const char* s) { return step.pointerState == s; }))
+            if (std::none_of(std::begin(states), std::end(states),
+                             [&](const char* s) { return step.pointerState == s; }))
                 return Fail(path + ".state", "one of down, held, up, move");
         }
         return true;
@@ -108,7 +118,8 @@ struct Reader {
     }
 
     bool ReadUntil(const Json& j, TraceMatch& match) {
-        if (!j.is_object() || j.size() != 1) return Fail("until", "one of {\"game\": ...}, {\"log\": ...}, {\"hub\": ...}");
+        if (!j.is_object() || j.size() != 1)
+            return Fail("until", "one of {\"game\": ...}, {\"log\": ...}, {\"hub\": ...}");
         auto it = j.begin();
         const std::string key = it.key();
         if (key != "game" && key != "log" && key != "hub") return Fail("until." + key, "game, log or hub");
@@ -124,10 +135,18 @@ std::string ScenarioStep::Describe() const {
     switch (action) {
         case ScenarioAction::Click:
         case ScenarioAction::Press:
-        case ScenarioAction::Release: what += target.empty() ? "" : " \"" + target + "\""; break;
-        case ScenarioAction::Drag: what += " \"" + from + "\" to \"" + to + "\""; break;
-        case ScenarioAction::Key: what += " \"" + key + "\""; break;
-        case ScenarioAction::Pointer: what += " " + pointerState; break;
+        case ScenarioAction::Release:
+            what += target.empty() ? "" : " \"" + target + "\"";
+            break;
+        case ScenarioAction::Drag:
+            what += " \"" + from + "\" to \"" + to + "\"";
+            break;
+        case ScenarioAction::Key:
+            what += " \"" + key + "\"";
+            break;
+        case ScenarioAction::Pointer:
+            what += " " + pointerState;
+            break;
     }
     return "step " + std::to_string(index) + " (" + what + " at " + std::to_string(at) + " s)";
 }

@@ -20,12 +20,12 @@ struct ScenarioStep {
     int index = 0;  // position in the script, for messages
     double at = 0;
     ScenarioAction action = ScenarioAction::Click;
-    std::string target;           // click, press, release
-    Vector2 point;                // pointer
-    std::string pointerState;     // pointer: down, held, up, move
-    std::string from, to;         // drag
-    double seconds = 0.5;         // drag
-    std::string key;              // key
+    std::string target;        // click, press, release
+    Vector2 point;             // pointer
+    std::string pointerState;  // pointer: down, held, up, move
+    std::string from, to;      // drag
+    double seconds = 0.5;      // drag
+    std::string key;           // key
     // "step 3 (click \"Start Button\")": how messages name the step.
     std::string Describe() const;
 };

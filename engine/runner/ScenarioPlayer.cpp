@@ -87,7 +87,8 @@ void ScenarioPlayer::Continue(double now) {
     Input::MovePointer(Vector2::LerpUnclamped(a.from, a.to, static_cast<float>(t)));
 }
 
-std::optional<Vector2> ScenarioPlayer::PointOf(Scene& scene, const std::string& name, const ScenarioStep& step) {
+std::optional<Vector2> ScenarioPlayer::PointOf(Scene& scene, const std::string& name,
+                                               const ScenarioStep& step) {
     GameObject* object = scene.Find(name);
     if (!object) {
         Fail(step, "no object named \"" + name + "\"");

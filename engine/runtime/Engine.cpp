@@ -26,9 +26,13 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-Engine* Engine::CurrentOrNull() { return g_current; }
+Engine* Engine::CurrentOrNull() {
+    return g_current;
+}
 
-void Engine::LoadScene(std::string name) { pendingLoad_ = std::move(name); }
+void Engine::LoadScene(std::string name) {
+    pendingLoad_ = std::move(name);
+}
 
 Scene& Engine::CreateEmptyScene(std::string name) {
     ReplaceScene(std::make_unique<Scene>(std::move(name)));
@@ -61,9 +65,13 @@ void Engine::RunPendingLoad() {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnSceneLoaded(*scene_);
 }
 
-void Engine::Frame() { Step(1.0 / config_.fps); }
+void Engine::Frame() {
+    Step(1.0 / config_.fps);
+}
 
-void Engine::Frame(double unscaledDt) { Step(std::clamp(unscaledDt, 0.0, kMaxFrame)); }
+void Engine::Frame(double unscaledDt) {
+    Step(std::clamp(unscaledDt, 0.0, kMaxFrame));
+}
 
 void Engine::Step(double unscaledDt) {
     unscaledDt_ = static_cast<float>(unscaledDt);
@@ -95,8 +103,10 @@ void Engine::RunPhysicsSteps() {
         physicsTime_ += step;
         inPhysicsStep_ = true;
         scene_->RunFixedUpdates();
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhysicsTweens(*scene_, static_cast<float>(step));
-        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnPhysicsStep(*scene_, static_cast<float>(step));
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->OnPhysicsTweens(*scene_, static_cast<float>(step));
+        for (size_t i = 0; i < systems_.size(); ++i)
+            systems_[i]->OnPhysicsStep(*scene_, static_cast<float>(step));
         inPhysicsStep_ = false;
     }
 }
@@ -119,13 +129,25 @@ void Engine::RemoveSystem(EngineSystem* system) {
 }
 
 namespace SceneManager {
-void LoadScene(const std::string& name) { Engine::Current().LoadScene(name); }
-Scene& ActiveScene() { return *Engine::Current().ActiveScene(); }
+void LoadScene(const std::string& name) {
+    Engine::Current().LoadScene(name);
+}
+Scene& ActiveScene() {
+    return *Engine::Current().ActiveScene();
+}
 }  // namespace SceneManager
 
-void Destroy(GameObject& object) { object.scene().Destroy(object); }
-void Destroy(Component& component) { component.scene().Destroy(component); }
-void DestroyImmediate(GameObject& object) { object.scene().DestroyImmediate(object); }
-void DestroyImmediate(Component& component) { component.scene().DestroyImmediate(component); }
+void Destroy(GameObject& object) {
+    object.scene().Destroy(object);
+}
+void Destroy(Component& component) {
+    component.scene().Destroy(component);
+}
+void DestroyImmediate(GameObject& object) {
+    object.scene().DestroyImmediate(object);
+}
+void DestroyImmediate(Component& component) {
+    component.scene().DestroyImmediate(component);
+}
 
 }  // namespace ks

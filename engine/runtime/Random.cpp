@@ -12,7 +12,9 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
@@ -59,7 +61,9 @@ RandomGenerator& Generator() {
     return fallback;
 }
 
-void InitState(uint64_t seed) { Generator().Seed(seed); }
+void InitState(uint64_t seed) {
+    Generator().Seed(seed);
+}
 
 }  // namespace Random
 }  // namespace ks

@@ -26,9 +26,15 @@ namespace Random {
 // The engine's generator for this run.
 RandomGenerator& Generator();
 void InitState(uint64_t seed);
-inline int Range(int a, int b) { return Generator().Range(a, b); }
-inline float Range(float a, float b) { return Generator().Range(a, b); }
-inline float Value() { return Generator().Value(); }
+inline int Range(int a, int b) {
+    return Generator().Range(a, b);
+}
+inline float Range(float a, float b) {
+    return Generator().Range(a, b);
+}
+inline float Value() {
+    return Generator().Value();
+}
 }  // namespace Random
 
 }  // namespace ks

@@ -22,8 +22,12 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
-void* Routine::promise_type::operator new(std::size_t size) { return detail::AllocateRoutineFrame(size); }
-void Routine::promise_type::operator delete(void* p, std::size_t size) { detail::FreeRoutineFrame(p, size); }
+void* Routine::promise_type::operator new(std::size_t size) {
+    return detail::AllocateRoutineFrame(size);
+}
+void Routine::promise_type::operator delete(void* p, std::size_t size) {
+    detail::FreeRoutineFrame(p, size);
+}
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
@@ -62,7 +66,9 @@ FramePool& Pool() {
     return pool;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kClassSize - 1) / kClassSize - 1; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + kClassSize - 1) / kClassSize - 1;
+}
 
 }  // namespace
 

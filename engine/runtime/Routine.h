@@ -22,7 +22,9 @@ public:
         RoutineScheduler* scheduler = nullptr;
         uint32_t slot = 0;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -65,9 +67,13 @@ struct WaitSecondsAwaiter {
 };
 
 // Suspends for this many seconds of game time.
-inline WaitSecondsAwaiter WaitSeconds(float seconds) { return WaitSecondsAwaiter{seconds}; }
+inline WaitSecondsAwaiter WaitSeconds(float seconds) {
+    return WaitSecondsAwaiter{seconds};
+}
 // Suspends until the next frame.
-inline WaitSecondsAwaiter NextFrame() { return WaitSecondsAwaiter{0.0}; }
+inline WaitSecondsAwaiter NextFrame() {
+    return WaitSecondsAwaiter{0.0};
+}
 
 namespace detail {
 // Size-class free list behind coroutine frames.

@@ -12,7 +12,9 @@ namespace {
 constexpr double kDeadlineSlack = 1e-7;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 bool RoutineScheduler::Later(const Wake& a, const Wake& b) {
     if (a.due != b.due) return a.due > b.due;
@@ -80,7 +82,9 @@ void RoutineScheduler::Push(uint32_t index, double seconds) {
     std::push_heap(heap_.begin(), heap_.end(), Later);
 }
 
-void RoutineScheduler::ScheduleWait(uint32_t slot, double seconds) { Push(slot, seconds); }
+void RoutineScheduler::ScheduleWait(uint32_t slot, double seconds) {
+    Push(slot, seconds);
+}
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
     if (!IsRunning(handle)) return;

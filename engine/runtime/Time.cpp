@@ -14,7 +14,9 @@ float UnscaledDeltaTime() {
     Engine* e = Engine::CurrentOrNull();
     return e ? e->UnscaledDeltaTime() : 0.f;
 }
-float GameTime() { return static_cast<float>(GameTimeExact()); }
+float GameTime() {
+    return static_cast<float>(GameTimeExact());
+}
 double GameTimeExact() {
     Engine* e = Engine::CurrentOrNull();
     return e ? e->GameTime() : 0.0;

@@ -23,11 +23,21 @@ TraceValue::TraceValue(const Object* object) {
 
 void TraceValue::AppendTo(std::string& out) const {
     switch (kind_) {
-        case Kind::Null: out += "null"; return;
-        case Kind::Bool: out += i_ ? "true" : "false"; return;
-        case Kind::Int: out += std::to_string(i_); return;
-        case Kind::Float: Trace::AppendNumber(out, d_, 4); return;
-        case Kind::Text: Trace::AppendJsonString(out, text_); return;
+        case Kind::Null:
+            out += "null";
+            return;
+        case Kind::Bool:
+            out += i_ ? "true" : "false";
+            return;
+        case Kind::Int:
+            out += std::to_string(i_);
+            return;
+        case Kind::Float:
+            Trace::AppendNumber(out, d_, 4);
+            return;
+        case Kind::Text:
+            Trace::AppendJsonString(out, text_);
+            return;
         case Kind::Vec2:
         case Kind::Vec3: {
             const int n = kind_ == Kind::Vec2 ? 2 : 3;
@@ -100,7 +110,9 @@ void SetSink(TraceSink* sink) {
     detail::g_on = sink != nullptr;
 }
 
-TraceSink* Sink() { return g_sink; }
+TraceSink* Sink() {
+    return g_sink;
+}
 
 void Event(std::string_view kind, std::initializer_list<Field> fields) {
     if (!On()) return;
@@ -139,9 +151,15 @@ void Query(std::string_view slot, std::initializer_list<TraceValue> args, const 
     Finish(out);
 }
 
-void Game(std::string_view event) { Event("game", {{"event", event}}); }
-void Scene(std::string_view name) { Event("scene", {{"name", name}}); }
-void Prefs(std::string_view key, const TraceValue& value) { Event("prefs", {{"key", key}, {"value", value}}); }
+void Game(std::string_view event) {
+    Event("game", {{"event", event}});
+}
+void Scene(std::string_view name) {
+    Event("scene", {{"name", name}});
+}
+void Prefs(std::string_view key, const TraceValue& value) {
+    Event("prefs", {{"key", key}, {"value", value}});
+}
 void File(std::string_view path, std::string_view operation) {
     Event("file", {{"path", path}, {"op", operation}});
 }
@@ -168,15 +186,26 @@ void AppendJsonString(std::string& out, std::string_view text) {
     out += '"';
     for (char ch : text) {
         switch (ch) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (static_cast<unsigned char>(ch) < 0x20) {
                     char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(ch)));
+                    std::snprintf(buf, sizeof buf, "\\u%04x",
+                                  static_cast<unsigned>(static_cast<unsigned char>(ch)));
                     out += buf;
                 } else {
                     out += ch;

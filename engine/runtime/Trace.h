@@ -70,7 +70,9 @@ namespace detail {
 extern bool g_on;
 }
 // True while a sink listens; test this before building values.
-inline bool On() { return detail::g_on; }
+inline bool On() {
+    return detail::g_on;
+}
 
 // Installs the sink (not owned); nullptr turns the trace off. The log is recorded while a sink is set.
 void SetSink(TraceSink* sink);

@@ -6,11 +6,19 @@
 
 namespace ks {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-Scene& Component::scene() const { return gameObject_->scene(); }
-const std::string& Component::Name() const { return gameObject_->Name(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+Scene& Component::scene() const {
+    return gameObject_->scene();
+}
+const std::string& Component::Name() const {
+    return gameObject_->Name();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && gameObject_->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -32,9 +40,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return scene().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { scene().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+    scene().Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { scene().Routines().StopAllOf(*this); }
+void Component::StopAllRoutines() {
+    scene().Routines().StopAllOf(*this);
+}
 
 RoutineHandle Component::Invoke(std::function<void()> fn, float delay) {
     if (!gameObject_->ActiveInHierarchy()) {

@@ -90,7 +90,8 @@ public:
     static constexpr uint8_t CallbackFlagsOf() {
         uint8_t flags = 0;
         if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) flags |= kUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) flags |= kFixedUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+            flags |= kFixedUpdate;
         return flags;
     }
 

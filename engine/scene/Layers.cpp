@@ -46,7 +46,11 @@ int GetMask(std::initializer_list<std::string_view> names) {
     return static_cast<int>(mask);
 }
 
-void SetNames(const std::array<std::string, kCount>& names) { Table() = names; }
-const std::array<std::string, kCount>& Names() { return Table(); }
+void SetNames(const std::array<std::string, kCount>& names) {
+    Table() = names;
+}
+const std::array<std::string, kCount>& Names() {
+    return Table();
+}
 
 }  // namespace ks::Layers

@@ -47,7 +47,9 @@ Object::~Object() {
     table.free.push_back(slot_);
 }
 
-uint32_t Object::SlotGeneration() const { return Table().slots[slot_].generation; }
+uint32_t Object::SlotGeneration() const {
+    return Table().slots[slot_].generation;
+}
 
 namespace detail {
 bool SlotAlive(uint32_t slot, uint32_t generation) {

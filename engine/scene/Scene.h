@@ -118,10 +118,10 @@ private:
     void RemoveRoot(Transform& t);
 
     // Lifecycle plumbing used by GameObject and Component.
-    void Activate(GameObject& object);      // object became active in hierarchy
-    void Deactivate(GameObject& object);    // object became inactive in hierarchy
-    void EnableComponent(Component& c);     // Awake if needed, OnEnable, queue Start or list it
-    void DisableComponent(Component& c);    // OnDisable, off the lists, stop its routines
+    void Activate(GameObject& object);    // object became active in hierarchy
+    void Deactivate(GameObject& object);  // object became inactive in hierarchy
+    void EnableComponent(Component& c);   // Awake if needed, OnEnable, queue Start or list it
+    void DisableComponent(Component& c);  // OnDisable, off the lists, stop its routines
     void QueueStart(Component& c);
     void ListComponent(Component& c);
     void UnlistComponent(Component& c);

@@ -183,7 +183,8 @@ TweenHandle TweenManager::Rotate(Transform& transform, const Vector3& euler, flo
 
 TweenHandle TweenManager::LocalRotate(Transform& transform, const Vector3& euler, float duration,
                                       RotateMode mode) {
-    return EulerTween(TweenKind::LocalRotation, TweenKind::LocalEulerRotation, transform, euler, duration, mode);
+    return EulerTween(TweenKind::LocalRotation, TweenKind::LocalEulerRotation, transform, euler, duration,
+                      mode);
 }
 
 TweenHandle TweenManager::Rotate(Transform& transform, const Quaternion& target, float duration) {

@@ -120,8 +120,8 @@ private:
     TweenHandle Handle(uint32_t index);
     TweenHandle TransformTween(detail::TweenKind kind, Transform& transform, float duration);
     // One axis (0, 1, 2) of a position or scale; `what` names the call in the error for a bad axis.
-    TweenHandle AxisTween(detail::TweenKind kind, const char* what, Transform& transform, int axis, float target,
-                          float duration);
+    TweenHandle AxisTween(detail::TweenKind kind, const char* what, Transform& transform, int axis,
+                          float target, float duration);
     // A rotation to Euler angles: the shortest way (slerp) or angle by angle.
     TweenHandle EulerTween(detail::TweenKind shortestKind, detail::TweenKind eulerKind, Transform& transform,
                            const Vector3& euler, float duration, RotateMode mode);

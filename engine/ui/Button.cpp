@@ -7,10 +7,16 @@ void Button::Click() {
     onClick.Invoke(&gameObject());
 }
 
-void Button::OnWidgetPointerDown(const PointerEvent& /*event*/) { pressed_ = interactable; }
+void Button::OnWidgetPointerDown(const PointerEvent& /*event*/) {
+    pressed_ = interactable;
+}
 
-void Button::OnWidgetPointerUp(const PointerEvent& /*event*/) { pressed_ = false; }
+void Button::OnWidgetPointerUp(const PointerEvent& /*event*/) {
+    pressed_ = false;
+}
 
-void Button::OnWidgetClick(const PointerEvent& /*event*/) { Click(); }
+void Button::OnWidgetClick(const PointerEvent& /*event*/) {
+    Click();
+}
 
 }  // namespace ks

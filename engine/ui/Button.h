@@ -13,7 +13,10 @@
 
 namespace ks {
 
-class Button : public Component, public IPointerDownReceiver, public IPointerUpReceiver, public IClickReceiver {
+class Button : public Component,
+               public IPointerDownReceiver,
+               public IPointerUpReceiver,
+               public IClickReceiver {
 public:
     bool interactable = true;
     UiEvent onClick;

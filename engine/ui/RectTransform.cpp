@@ -6,7 +6,9 @@
 
 namespace ks {
 
-Rect RectTransform::CanvasRect() const { return UiLayout::FrameOf(transform()).CanvasRect(); }
+Rect RectTransform::CanvasRect() const {
+    return UiLayout::FrameOf(transform()).CanvasRect();
+}
 
 Rect RectTransform::ScreenRect() const {
     const Rect r = CanvasRect();
@@ -15,7 +17,9 @@ Rect RectTransform::ScreenRect() const {
     return {r.xMin * scale, r.yMin * scale, r.xMax * scale, r.yMax * scale};
 }
 
-Canvas* RectTransform::GetCanvas() const { return Canvas::RootCanvasOf(transform()); }
+Canvas* RectTransform::GetCanvas() const {
+    return Canvas::RootCanvasOf(transform());
+}
 
 void RectTransform::StretchToParent() {
     anchorMin = Vector2(0.f, 0.f);

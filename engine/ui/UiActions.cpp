@@ -51,8 +51,8 @@ void Invoke(const PersistentCall& call, const GameObject* context) {
         return;
     }
     if (!it->second(*target))
-        Log::Warning("UI event of " + ContextName(context) + ": '" + target->Name() + "' has no " + call.component);
+        Log::Warning("UI event of " + ContextName(context) + ": '" + target->Name() + "' has no " +
+                     call.component);
 }
 
 }  // namespace ks::UiActions
-

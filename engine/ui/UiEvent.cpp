@@ -9,7 +9,8 @@ void UiEvent::AddListener(std::function<void()> listener) {
 }
 
 void UiEvent::AddListener(const Object& owner, std::function<void()> listener) {
-    listeners_.push_back(std::make_shared<Listener>(Listener{std::move(listener), Ref<const Object>(&owner), true}));
+    listeners_.push_back(
+        std::make_shared<Listener>(Listener{std::move(listener), Ref<const Object>(&owner), true}));
 }
 
 void UiEvent::RemoveAllListeners() {

@@ -45,7 +45,9 @@ void ForEachGraphic(const Transform& t, const UiFrame& frame, Fn& fn) {
     }
 }
 
-Rect Scaled(const Rect& r, float s) { return {r.xMin * s, r.yMin * s, r.xMax * s, r.yMax * s}; }
+Rect Scaled(const Rect& r, float s) {
+    return {r.xMin * s, r.yMin * s, r.xMax * s, r.yMax * s};
+}
 
 }  // namespace
 

@@ -29,7 +29,9 @@ void RegisterAnimationTypes(TypeRegistry& r) {
         .Field("time", &AnimationEventDef::time)
         .Field("function", &AnimationEventDef::function)
         .Field("floatParameter", &AnimationEventDef::floatParameter);
-    r.Record<RotationKey>("RotationKey").Field("time", &RotationKey::time).Field("rotation", &RotationKey::rotation);
+    r.Record<RotationKey>("RotationKey")
+        .Field("time", &RotationKey::time)
+        .Field("rotation", &RotationKey::rotation);
     r.Record<BoneTrack>("BoneTrack").Field("bone", &BoneTrack::bone).Field("keys", &BoneTrack::keys);
     r.Record<AnimatorState>("AnimatorState")
         .Field("name", &AnimatorState::name)
@@ -44,17 +46,24 @@ void RegisterAnimationTypes(TypeRegistry& r) {
         .Field("defaultState", &AnimatorLayer::defaultState)
         .Field("states", &AnimatorLayer::states);
     r.DataAsset<AnimatorController>("AnimatorController").Field("layers", &AnimatorController::layers);
-    r.Component<Animator>("Animator").Field("controller", &Animator::controller).Field("speed", &Animator::speed);
+    r.Component<Animator>("Animator")
+        .Field("controller", &Animator::controller)
+        .Field("speed", &Animator::speed);
 }
 
 void RegisterWidgetTypes(TypeRegistry& r) {
     r.Enum<CanvasRenderMode>("CanvasRenderMode", {{"ScreenSpaceOverlay", 0}, {"WorldSpace", 1}});
     r.Enum<ImageType>("ImageType", {{"Simple", 0}, {"Sliced", 1}, {"Filled", 2}});
     r.Enum<FillMethod>("FillMethod", {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
-    r.Enum<TextAlignment>("TextAlignment",
-                          {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2}, {"MiddleLeft", 3},
-                           {"MiddleCenter", 4}, {"MiddleRight", 5}, {"LowerLeft", 6}, {"LowerCenter", 7},
-                           {"LowerRight", 8}});
+    r.Enum<TextAlignment>("TextAlignment", {{"UpperLeft", 0},
+                                            {"UpperCenter", 1},
+                                            {"UpperRight", 2},
+                                            {"MiddleLeft", 3},
+                                            {"MiddleCenter", 4},
+                                            {"MiddleRight", 5},
+                                            {"LowerLeft", 6},
+                                            {"LowerCenter", 7},
+                                            {"LowerRight", 8}});
 
     r.Component<Canvas>("Canvas")
         .Field("renderMode", &Canvas::renderMode)
@@ -68,7 +77,9 @@ void RegisterWidgetTypes(TypeRegistry& r) {
         .Field("sizeDelta", &RectTransform::sizeDelta)
         .Field("pivot", &RectTransform::pivot);
 
-    r.AbstractComponent<Graphic>("Graphic").Field("color", &Graphic::color).Field("raycastTarget", &Graphic::raycastTarget);
+    r.AbstractComponent<Graphic>("Graphic")
+        .Field("color", &Graphic::color)
+        .Field("raycastTarget", &Graphic::raycastTarget);
     r.Component<Image>("Image")
         .Base<Graphic>()
         .Field("sprite", &Image::sprite)
@@ -87,8 +98,11 @@ void RegisterWidgetTypes(TypeRegistry& r) {
         .Field("component", &PersistentCall::component)
         .Field("method", &PersistentCall::method);
     r.Record<UiEvent>("UiEvent").Field("calls", &UiEvent::calls);
-    r.Component<Button>("Button").Field("interactable", &Button::interactable).Field("onClick", &Button::onClick);
-    r.Component<PointerDownHandler>("PointerDownHandler").Field("onPointerDown", &PointerDownHandler::onPointerDown);
+    r.Component<Button>("Button")
+        .Field("interactable", &Button::interactable)
+        .Field("onClick", &Button::onClick);
+    r.Component<PointerDownHandler>("PointerDownHandler")
+        .Field("onPointerDown", &PointerDownHandler::onPointerDown);
 }
 
 }  // namespace

@@ -104,7 +104,8 @@ TEST_F(MainScenarioTest, StartWinsAfterASecondAndNextReloadsWithTheLevelAdvanced
 
 TEST_F(MainScenarioTest, TheWinPanelIsUpWhenTheLevelIsWon) {
     const fs::path script = root / "until-win.json";
-    std::ofstream(script) << R"({"duration": 5, "until": {"game": "GameWin"}, "steps": [{"at": 1.0, "click": "Start Button"}]})";
+    std::ofstream(script)
+        << R"({"duration": 5, "until": {"game": "GameWin"}, "steps": [{"at": 1.0, "click": "Start Button"}]})";
     RunOptions options = Options(script.string());
     options.dumpScene = (root / "dump.json").string();
     ASSERT_EQ(RunGame(options, Hooks()), 0);

@@ -26,7 +26,8 @@ TEST_F(EnemyDeclarationsTest, EnemiesAndBossesLoadFromATemplateAndAreFoundAsEnem
             {"name": "Grunt", "components": [{"type": "Enemy"}]},
             {"name": "Boss", "components": [{"type": "EnemyBoss", "healthValues": [200, 100], "healthIndex": 1}]},
             {"name": "Resting", "active": false, "components": [{"type": "Enemy"}]}
-        ]})", "tests/Wave", &error);
+        ]})",
+                                                         "tests/Wave", &error);
     ASSERT_NE(tmpl, nullptr) << error.Message();
     Scene& scene = game.NewScene();
     GameObject& wave = InstantiateIn(scene, *tmpl);

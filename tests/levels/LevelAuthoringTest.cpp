@@ -96,7 +96,10 @@ TEST_F(LevelAuthoringTest, PathsFillReportsWhatItCannotDoAndWritesNothing) {
     };
     const Case cases[] = {
         {"missing template", "rooms/Nope", {}, assets.Path() + "/rooms/Nope.template.json", ""},
-        {"no path of that name", "rooms/Route", {"Cover A", "P0"}, assets.Path() + "/rooms/Route.template.json",
+        {"no path of that name",
+         "rooms/Route",
+         {"Cover A", "P0"},
+         assets.Path() + "/rooms/Route.template.json",
          "expected an object named \"P0\" with a PathController, CoverWall or TargetPointPath"},
     };
     for (const Case& c : cases) {

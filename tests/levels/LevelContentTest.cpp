@@ -68,7 +68,8 @@ TEST_F(LevelContentTest, EveryListedLevelHasAStartACameraCoversOfSeveralKindsAnd
             ASSERT_TRUE(wall);
             SCOPED_TRACE(wall->Name());
             kinds.insert(wall->CoverType());
-            EXPECT_EQ(wall->pathPoints.size(), wall->transform().Children().size()) << "run kerbside-tool paths fill";
+            EXPECT_EQ(wall->pathPoints.size(), wall->transform().Children().size())
+                << "run kerbside-tool paths fill";
             EXPECT_FALSE(wall->GetPath(nullptr).empty());
         }
         EXPECT_GE(kinds.size(), 2u);

@@ -28,11 +28,13 @@ void ExpectRule(int levelCount, int loopStart, const std::vector<IndexCase>& cas
 }
 
 TEST(LevelIndexTest, FourLevelsLoopingFromIndexOne) {
-    ExpectRule(4, 1, {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 2}, {6, 3}, {7, 3}, {8, kNone}, {9, 2}, {10, 3}, {11, 3}});
+    ExpectRule(
+        4, 1, {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 2}, {6, 3}, {7, 3}, {8, kNone}, {9, 2}, {10, 3}, {11, 3}});
 }
 
 TEST(LevelIndexTest, FourLevelsLoopingFromIndexZero) {
-    ExpectRule(4, 0, {{1, 0}, {4, 3}, {5, 1}, {6, 2}, {7, 3}, {8, kNone}, {9, 1}, {10, 2}, {11, 3}, {12, kNone}});
+    ExpectRule(4, 0,
+               {{1, 0}, {4, 3}, {5, 1}, {6, 2}, {7, 3}, {8, kNone}, {9, 1}, {10, 2}, {11, 3}, {12, kNone}});
 }
 
 TEST(LevelIndexTest, TheLevelAfterTheLastIsOnePlusTheLoopStartWhileThatIsInsideTheList) {
@@ -69,8 +71,8 @@ TEST(LevelIndexTest, ExtractNumberTakesTheFirstRunOfDigits) {
         int expected;
     };
     const Case cases[] = {
-        {"Level 12", 12}, {"Level 3b7", 3}, {"Boss", 0},       {"", 0},
-        {"7", 7},         {"Level 007", 7}, {"L1 2", 1},        {"Level 99999999999999", 2147483647},
+        {"Level 12", 12}, {"Level 3b7", 3}, {"Boss", 0}, {"", 0},
+        {"7", 7},         {"Level 007", 7}, {"L1 2", 1}, {"Level 99999999999999", 2147483647},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -21,7 +21,8 @@ using levels_test::TempAssets;
 // A level template: start point, camera, two covers, three enemies of which one is inactive.
 std::string LevelTemplate(const std::string& name) {
     return R"({
-        "name": ")" + name + R"(",
+        "name": ")" +
+           name + R"(",
         "position": [5, 0, 2],
         "rotation": [0, 90, 0],
         "components": [{"type": "LevelController",
@@ -52,8 +53,10 @@ protected:
     void SetUp() override {
         levels_test::RegisterLevelTestTypes();
         for (const char* n : {"1", "2", "10"}) {
-            assets.Write(std::string("Levels/Level ") + n + ".asset.json", Scriptable(std::string("rooms/Room ") + n));
-            assets.Write(std::string("rooms/Room ") + n + ".template.json", LevelTemplate(std::string("Room ") + n));
+            assets.Write(std::string("Levels/Level ") + n + ".asset.json",
+                         Scriptable(std::string("rooms/Room ") + n));
+            assets.Write(std::string("rooms/Room ") + n + ".template.json",
+                         LevelTemplate(std::string("Room ") + n));
         }
         ASSERT_TRUE(AssetDatabase::SetRoot(assets.Path()));
     }
@@ -67,7 +70,9 @@ protected:
         return list;
     }
 
-    std::vector<LevelController*> LevelsInScene() { return game.ActiveScene().FindObjectsOfType<LevelController>(); }
+    std::vector<LevelController*> LevelsInScene() {
+        return game.ActiveScene().FindObjectsOfType<LevelController>();
+    }
 
     TempAssets assets;
 };
@@ -144,9 +149,14 @@ TEST_F(LevelManagerTest, EachMissingPieceWarnsAndCreatesNoLevel) {
     };
     const Case cases[] = {
         {"an empty list", {}, 0, {"Any LevelScriptable Couldnt Found On Resources"}},
-        {"a count past the list's end", {"Levels/Level 1"}, 2, {"Level Loading", "LevelScriptable couldnt found, Level cant create"}},
+        {"a count past the list's end",
+         {"Levels/Level 1"},
+         2,
+         {"Level Loading", "LevelScriptable couldnt found, Level cant create"}},
         {"an unset entry", {""}, 1, {"Level Loading", "LevelScriptable couldnt found, Level cant create"}},
-        {"an entry without a template", {"Levels/Empty"}, 1,
+        {"an entry without a template",
+         {"Levels/Empty"},
+         1,
          {"Level Loading", "Prefab couldnt found on LevelScriptable, Level cant create"}},
     };
     for (const Case& c : cases) {
@@ -174,7 +184,8 @@ TEST_F(LevelManagerTest, LeftoverLevelsInTheSceneAreRemovedAndNeverHandleStartLe
         "scriptables": [{"asset": "Levels/Level 1"}, {"asset": "Levels/Level 2"}, {"asset": "Levels/Level 10"}]}})");
     PrefManager::SetLevel(2);
     int routes = 0;
-    ActionManager::UpdatePlayerPath.Add([&routes](Transform*, const std::vector<Ref<CoverWall>>&) { ++routes; });
+    ActionManager::UpdatePlayerPath.Add(
+        [&routes](Transform*, const std::vector<Ref<CoverWall>>&) { ++routes; });
 
     // One leftover wakes before the registry (and subscribes), the other is still asleep when removed.
     game.BuildScene(R"([
@@ -226,8 +237,9 @@ TEST_F(LevelManagerTest, StartLevelSwitchesTheLevelCameraOffAndHandsOverTheRoute
     EXPECT_EQ(raises, 1);
     EXPECT_FALSE(camera->gameObject().ActiveSelf());
     EXPECT_EQ(start, level->transform().Find("Start"));
-    const std::vector<CoverWall*> expected = {level->transform().Find("Covers/Second")->gameObject().GetComponent<CoverWall>(),
-                                              level->transform().Find("Covers/First")->gameObject().GetComponent<CoverWall>()};
+    const std::vector<CoverWall*> expected = {
+        level->transform().Find("Covers/Second")->gameObject().GetComponent<CoverWall>(),
+        level->transform().Find("Covers/First")->gameObject().GetComponent<CoverWall>()};
     EXPECT_EQ(covers, expected) << "the authored running order, not the hierarchy order";
 }
 

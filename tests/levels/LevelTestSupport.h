@@ -22,7 +22,9 @@ namespace ks::levels_test {
 
 // Registers what the level templates use beyond the game fixture's registration (the enemies, until the
 // game registration includes them; registering twice is harmless).
-inline void RegisterLevelTestTypes() { RegisterEnemyTypes(TypeRegistry::Instance()); }
+inline void RegisterLevelTestTypes() {
+    RegisterEnemyTypes(TypeRegistry::Instance());
+}
 
 // An enemy that counts its set-ups and dies when told to, reporting to its wave as a real one does.
 class TestEnemy : public EnemyBase {

@@ -60,7 +60,8 @@ TEST_F(PathControllerTest, UnsetAndDestroyedPointsAreLeftOut) {
     GameObject& kept = scene.CreateGameObject("Kept");
     GameObject& gone = scene.CreateGameObject("Gone");
     kept.transform().SetPosition({3, 0, 0});
-    drive.pathPoints = {Ref<Transform>(&gone.transform()), Ref<Transform>(), Ref<Transform>(&kept.transform())};
+    drive.pathPoints = {Ref<Transform>(&gone.transform()), Ref<Transform>(),
+                        Ref<Transform>(&kept.transform())};
     DestroyImmediate(gone);
 
     const std::vector<Vector3> path = drive.GetPath(nullptr);
@@ -98,7 +99,8 @@ TEST_F(PathControllerTest, CoverWallsAndDrivePathsLoadFromATemplateWithTheirPoin
              "children": [{"name": "End", "position": [0, 0, 4]}]},
             {"name": "Drive", "components": [{"type": "TargetPointPath", "pathPoints": [{"ref": "Drive/A"}, {"ref": "Drive/B"}]}],
              "children": [{"name": "A"}, {"name": "B", "position": [1, 0, 0]}]}
-        ]})", "tests/Route", &error);
+        ]})",
+                                                         "tests/Route", &error);
     ASSERT_NE(tmpl, nullptr) << error.Message();
 
     Scene& scene = game.NewScene();

@@ -25,7 +25,8 @@ protected:
         GameObject& managerObject = scene.CreateGameObject("Waves", &level.transform());
         manager = &managerObject.AddComponent<WaveManager>();
         for (size_t w = 0; w < waveSizes.size(); ++w) {
-            GameObject& waveObject = scene.CreateGameObject("Wave " + std::to_string(w), &managerObject.transform());
+            GameObject& waveObject =
+                scene.CreateGameObject("Wave " + std::to_string(w), &managerObject.transform());
             waves.push_back(&waveObject.AddComponent<EnemyWave>());
             enemies.emplace_back();
             for (int e = 0; e < waveSizes[w]; ++e)
@@ -138,7 +139,8 @@ TEST_F(WaveManagerTest, AClearOfAWaveNotInTheListChangesNoWave) {
     probe->Listen();
     ActionManager::WaveClear.Raise(&foreign);  // before the fight: no wave of this manager was cleared
     GameManager::Instance().GameStart.Raise();
-    ActionManager::WaveClear.Raise(&foreign);  // during it: index -1 restarts the first wave, which ignores it
+    ActionManager::WaveClear.Raise(
+        &foreign);  // during it: index -1 restarts the first wave, which ignores it
 
     EXPECT_EQ(InitCounts(0), (std::vector<int>{1}));
     EXPECT_EQ(InitCounts(1), (std::vector<int>{0}));
@@ -222,10 +224,11 @@ TEST_F(WaveManagerTest, ABossDeadBeforeTheLastClearLetsTheLevelBeWonAsUsual) {
 TEST_F(WaveManagerTest, AManagerWithoutWavesWarnsAndWinsOneSecondAfterTheStart) {
     Build({});
     StartFight();
-    EXPECT_EQ(game.log.Count(LogLevel::Warning,
-                             "WaveManager \"Level/Waves\" has no active EnemyWave below it; the level is won one "
-                             "second after the fight starts"),
-              1);
+    EXPECT_EQ(
+        game.log.Count(LogLevel::Warning,
+                       "WaveManager \"Level/Waves\" has no active EnemyWave below it; the level is won one "
+                       "second after the fight starts"),
+        1);
     EXPECT_EQ(probe->aims, (std::vector<bool>{false}));
     game.engine.RunFor(0.95);
     EXPECT_EQ(probe->wins, 0);

@@ -152,8 +152,12 @@ namespace {
 int g_presenceIgnored = 0;
 }  // namespace
 
-PresenceIgnored::PresenceIgnored() { ++g_presenceIgnored; }
-PresenceIgnored::~PresenceIgnored() { --g_presenceIgnored; }
+PresenceIgnored::PresenceIgnored() {
+    ++g_presenceIgnored;
+}
+PresenceIgnored::~PresenceIgnored() {
+    --g_presenceIgnored;
+}
 
 const Presence* PresenceOf(const Object& object) {
     if (g_presenceIgnored) return nullptr;

@@ -29,8 +29,9 @@ public:
         return out;
     }
     T* Get(int slot) const {
-        return slot >= 0 && static_cast<size_t>(slot) < items_.size() ? items_[static_cast<size_t>(slot)].get()
-                                                                       : nullptr;
+        return slot >= 0 && static_cast<size_t>(slot) < items_.size()
+                   ? items_[static_cast<size_t>(slot)].get()
+                   : nullptr;
     }
     // Slots in index order; records added during the walk are visited if they land beyond the cursor.
     template <class F>

@@ -13,7 +13,9 @@ WorldPose Compose(const Transform& t, const WorldPose& inner) {
     return out;
 }
 
-float SafeDivide(float a, float b) { return b != 0.0f ? a / b : a; }
+float SafeDivide(float a, float b) {
+    return b != 0.0f ? a / b : a;
+}
 
 }  // namespace
 

@@ -28,7 +28,9 @@ void WriteWorldPose(Transform& transform, const Vector3& position, const Quatern
 int HierarchyDepth(const Transform& transform);
 
 // Exact comparisons: a pose read twice from an unchanged hierarchy is bit-identical.
-inline bool SameVector(const Vector3& a, const Vector3& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+inline bool SameVector(const Vector3& a, const Vector3& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 inline bool SameRotation(const Quaternion& a, const Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }

@@ -40,13 +40,13 @@ struct ColliderRecord {
     PhysicsWorld::Impl* owner = nullptr;
     Collider* collider = nullptr;
     int slot = -1;
-    uint32_t serial = 0;       // registration order: the stable order of overlaps and callbacks
-    bool placed = false;       // standalone in the world, or listed by its body
-    bool isTrigger = false;    // as placed
-    int body = -1;             // slot of the body it moves with, or -1 when static
-    int childIndex = -1;       // index in the body's compound (solid colliders of a body)
+    uint32_t serial = 0;     // registration order: the stable order of overlaps and callbacks
+    bool placed = false;     // standalone in the world, or listed by its body
+    bool isTrigger = false;  // as placed
+    int body = -1;           // slot of the body it moves with, or -1 when static
+    int childIndex = -1;     // index in the body's compound (solid colliders of a body)
     const Transform* parentWhenPlaced = nullptr;
-    ShapeGeometry dims;        // the scaled dimensions the shape was built with
+    ShapeGeometry dims;  // the scaled dimensions the shape was built with
     std::unique_ptr<btConvexShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static and trigger colliders
     bool inWorld = false;
@@ -68,15 +68,15 @@ struct BodyRecord {
     std::vector<int> triggers;  // trigger collider slots that move with the body
     Vector3 centerOfMass;       // in the body's frame (scaled, unrotated)
     bool inWorld = false;
-    bool dirty = true;          // compound and mass need rebuilding
-    bool zeroVelocity = true;   // set the velocities to zero at the next build
+    bool dirty = true;         // compound and mass need rebuilding
+    bool zeroVelocity = true;  // set the velocities to zero at the next build
     // As applied to Bullet.
     bool kinematic = false;
     bool gravity = true;
     float mass = 1.0f;
     float drag = 0.0f;
     float angularDrag = 0.0f;
-    uint32_t generation = 0;    // bumped when the centre of mass or the compound changes: joints rebuild
+    uint32_t generation = 0;  // bumped when the centre of mass or the compound changes: joints rebuild
     // The transform's pose as last synced or written back.
     Vector3 lastPosition;
     Quaternion lastRotation;
@@ -86,7 +86,8 @@ struct BodyRecord {
     // One solid at the centre of mass, unrotated: the body uses that shape itself, which spares Bullet the
     // compound's per-child work (the common case: a ragdoll bone, a bullet, a dropped gun).
     bool direct = false;
-    // The nearest body above (for write-back order), found again when the parent or the set of bodies changes.
+    // The nearest body above (for write-back order), found again when the parent or the set of bodies
+    // changes.
     int parentBody = -1;
     uint32_t parentBodySerial = 0;
     const Transform* parentWhenLinked = nullptr;
@@ -232,7 +233,8 @@ struct PhysicsWorld::Impl {
     void DropJointsOf(int bodySlot);
 
     // Queries (WorldQueries.cpp).
-    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, RaycastHit& hit);
+    bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                 RaycastHit& hit);
     int OverlapSphere(const Vector3& center, float radius, int layerMask, std::vector<Collider*>& results);
 
     // Contacts and ignored pairs (WorldContacts.cpp).

@@ -18,7 +18,9 @@ AnimatorState Posed(std::string name, float length, bool loop, std::vector<Rotat
     return s;
 }
 
-Quaternion Yaw(float degrees) { return Quaternion::AngleAxis(degrees, Vector3::Up()); }
+Quaternion Yaw(float degrees) {
+    return Quaternion::AngleAxis(degrees, Vector3::Up());
+}
 
 class AnimatorPoseTest : public testing::Test {
 protected:

@@ -13,7 +13,8 @@
 namespace ks {
 namespace {
 
-AnimatorState MakeState(std::string name, float length, bool loop, std::vector<AnimationEventDef> events = {}) {
+AnimatorState MakeState(std::string name, float length, bool loop,
+                        std::vector<AnimationEventDef> events = {}) {
     AnimatorState s;
     s.name = std::move(name);
     s.length = length;
@@ -85,7 +86,8 @@ TEST_F(AnimatorTest, StateFoundByHashIsTheOneNamed) {
         int layer;
         float length;
     };
-    const Case cases[] = {{"RifleRun", 0, 0.8f}, {"OneShot", 0, 1.f}, {"RifleIdle", 0, 2.f}, {"RifleReloading", 1, 2.5f}};
+    const Case cases[] = {
+        {"RifleRun", 0, 0.8f}, {"OneShot", 0, 1.f}, {"RifleIdle", 0, 2.f}, {"RifleReloading", 1, 2.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         animator->CrossFade(Hash(c.name), 0.f);  // layer -1: the layer that holds it
@@ -148,8 +150,8 @@ TEST_F(AnimatorTest, EventFiresOncePerPassOfItsTime) {
     // The clips are 1 s long with an event at 0.9 s.
     counter->Listen(*animator, "Tick");
     const Case cases[] = {
-        {"Clip", 0.85, 0}, {"Clip", 0.95, 1}, {"Clip", 1.85, 1}, {"Clip", 1.95, 2}, {"Clip", 3.0, 3},
-        {"OneShot", 0.95, 1}, {"OneShot", 5.0, 1},
+        {"Clip", 0.85, 0}, {"Clip", 0.95, 1},    {"Clip", 1.85, 1},   {"Clip", 1.95, 2},
+        {"Clip", 3.0, 3},  {"OneShot", 0.95, 1}, {"OneShot", 5.0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.state) + " for " + std::to_string(c.seconds) + " s");
@@ -192,9 +194,11 @@ TEST_F(AnimatorTest, UnheardEventIsLoggedOncePerAnimator) {
     LogCapture log;
     animator->Play(Hash("Clip"));
     engine.RunFor(3.0);
-    EXPECT_EQ(log.Count(LogLevel::Warning,
-                        "Animator on 'Character': no operation 'Tick' is registered for the clip event of state 'Clip'"),
-              1);
+    EXPECT_EQ(
+        log.Count(
+            LogLevel::Warning,
+            "Animator on 'Character': no operation 'Tick' is registered for the clip event of state 'Clip'"),
+        1);
 }
 
 TEST_F(AnimatorTest, DisabledPlayerPlaysAndFiresNothing) {
@@ -250,7 +254,8 @@ TEST_F(AnimatorTest, HandlerThatChangesStateDropsTheRestOfThatPass) {
     data->layers[0].states.push_back(twoEvents);
     animator->SetController(data);
     Animator* a = animator;
-    animator->RegisterEvent("Switch", *counter, [a](float) { a->CrossFade(Animator::StringToHash("RifleIdle"), 0.f); });
+    animator->RegisterEvent("Switch", *counter,
+                            [a](float) { a->CrossFade(Animator::StringToHash("RifleIdle"), 0.f); });
     counter->Listen(*animator, "Tick");
     animator->Play(Hash("Burst"));
     engine.RunFor(1.0);
@@ -281,9 +286,18 @@ TEST_F(AnimatorTest, AuthoringProblemsAreLoggedOnceNamingSourceAndField) {
     animator->LayerCount();
     character->AddComponent<Animator>().SetController(data, "animation/Bad");
     engine.Frame();
-    EXPECT_EQ(log.Count(LogLevel::Warning, "animation/Bad: layers[0].states[0].length: must not be negative (played as 0)"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "animation/Bad: layers[0].states[0].events[0].time: outside the clip [0, length] (clamped)"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning, "animation/Bad: layers[0].defaultState: no state named 'Missing' (the layer starts idle)"), 1);
+    EXPECT_EQ(log.Count(LogLevel::Warning,
+                        "animation/Bad: layers[0].states[0].length: must not be negative (played as 0)"),
+              1);
+    EXPECT_EQ(
+        log.Count(
+            LogLevel::Warning,
+            "animation/Bad: layers[0].states[0].events[0].time: outside the clip [0, length] (clamped)"),
+        1);
+    EXPECT_EQ(
+        log.Count(LogLevel::Warning,
+                  "animation/Bad: layers[0].defaultState: no state named 'Missing' (the layer starts idle)"),
+        1);
     EXPECT_EQ(animator->CurrentStateHash(0), 0);
 }
 

@@ -45,7 +45,8 @@ TEST_F(CameraTest, ScreenCentreRayOfPerspectiveCameraIsItsForwardAxis) {
         Place(pose[0], pose[1]);
         const Ray ray = camera->ScreenPointToRay(Centre());
         EXPECT_TRUE(ApproxEqual(ray.direction, object->transform().Forward(), 1e-5f));
-        EXPECT_TRUE(ApproxEqual(ray.origin, pose[0] + object->transform().Forward() * camera->nearClipPlane, 1e-4f));
+        EXPECT_TRUE(
+            ApproxEqual(ray.origin, pose[0] + object->transform().Forward() * camera->nearClipPlane, 1e-4f));
     }
 }
 
@@ -108,7 +109,8 @@ TEST_F(CameraTest, OrthographicRaysAreParallelAndSpanTheView) {
 
 TEST_F(CameraTest, ScreenSizeChangesTheMapping) {
     Screen::SetSize(540, 960);
-    EXPECT_TRUE(ApproxEqual(camera->ScreenPointToRay(Vector2(270.f, 480.f)).direction, Vector3::Forward(), 1e-5f));
+    EXPECT_TRUE(
+        ApproxEqual(camera->ScreenPointToRay(Vector2(270.f, 480.f)).direction, Vector3::Forward(), 1e-5f));
     const Vector3 p = camera->WorldToScreenPoint(Vector3(0, 0, 5));
     EXPECT_NEAR(p.x, 270.f, 1e-3f);
     EXPECT_NEAR(p.y, 480.f, 1e-3f);

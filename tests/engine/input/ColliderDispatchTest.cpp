@@ -95,9 +95,15 @@ TEST_F(ColliderDispatchTest, WhichColliderThePressReaches) {
     };
     const Case cases[] = {
         {"nothing in the way", [](ColliderDispatchTest&) {}, 1},
-        {"a nearer collider takes it", [](ColliderDispatchTest& t) { t.MakeCrate("Front", {0, 0, 5}); }, 0},
+        {"a nearer collider takes it",
+         [](ColliderDispatchTest& t) {
+             t.MakeCrate("Front", {0, 0, 5});
+         },
+         0},
         {"a nearer trigger takes it too",
-         [](ColliderDispatchTest& t) { t.MakeCrate("Zone", {0, 0, 5}).GetComponent<BoxCollider>()->isTrigger = true; },
+         [](ColliderDispatchTest& t) {
+             t.MakeCrate("Zone", {0, 0, 5}).GetComponent<BoxCollider>()->isTrigger = true;
+         },
          0},
         {"a widget over it keeps the press",
          [](ColliderDispatchTest& t) {
@@ -108,7 +114,9 @@ TEST_F(ColliderDispatchTest, WhichColliderThePressReaches) {
         {"a widget that is no raycast target lets it through",
          [](ColliderDispatchTest& t) {
              GameObject& canvas = test::MakeCanvas(*t.scene);
-             test::MakeWidget(*t.scene, canvas, "Panel", 0, 0, 1080, 1920).GetComponent<Image>()->raycastTarget = false;
+             test::MakeWidget(*t.scene, canvas, "Panel", 0, 0, 1080, 1920)
+                 .GetComponent<Image>()
+                 ->raycastTarget = false;
          },
          1},
         {"a camera that does not render its layer misses it",
@@ -117,7 +125,8 @@ TEST_F(ColliderDispatchTest, WhichColliderThePressReaches) {
          [](ColliderDispatchTest& t) { t.crate->gameObject().SetLayer(Layers::kIgnoreRaycast); }, 0},
         {"beyond the far clip plane", [](ColliderDispatchTest& t) { t.camera->farClipPlane = 5.f; }, 0},
         {"without an enabled camera", [](ColliderDispatchTest& t) { t.camera->SetEnabled(false); }, 0},
-        {"a disabled component hears nothing", [](ColliderDispatchTest& t) { t.crate->SetEnabled(false); }, 0},
+        {"a disabled component hears nothing", [](ColliderDispatchTest& t) { t.crate->SetEnabled(false); },
+         0},
         {"another camera that renders it",
          [](ColliderDispatchTest& t) {
              t.camera->cullingMask = 0;

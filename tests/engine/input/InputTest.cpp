@@ -24,7 +24,8 @@ public:
     std::vector<Seen> frames;
     void Update() override {
         frames.push_back({Input::GetMouseButtonDown(0), Input::GetMouseButton(0), Input::GetMouseButtonUp(0),
-                          Input::MousePosition(), Input::GetKeyDown(Key::J), Input::GetKey('j'), Input::GetKeyUp('J')});
+                          Input::MousePosition(), Input::GetKeyDown(Key::J), Input::GetKey('j'),
+                          Input::GetKeyUp('J')});
     }
 };
 
@@ -51,17 +52,59 @@ TEST_F(InputTest, EdgesHoldForOneFrameAndHeldStateUntilRelease) {
         Vector2 position;
     };
     const Step steps[] = {
-        {"press", [] { Input::SetPointer({10, 20}, true); }, true, true, false, {10, 20}},
-        {"drag", [] { Input::MovePointer({30, 40}); }, false, true, false, {30, 40}},
+        {"press",
+         [] {
+             Input::SetPointer({10, 20}, true);
+         },
+         true,
+         true,
+         false,
+         {10, 20}},
+        {"drag",
+         [] {
+             Input::MovePointer({30, 40});
+         },
+         false,
+         true,
+         false,
+         {30, 40}},
         {"still held", [] {}, false, true, false, {30, 40}},
-        {"release", [] { Input::SetPointer({50, 60}, false); }, false, false, true, {50, 60}},
+        {"release",
+         [] {
+             Input::SetPointer({50, 60}, false);
+         },
+         false,
+         false,
+         true,
+         {50, 60}},
         {"idle", [] {}, false, false, false, {50, 60}},
-        {"tap within one frame", [] { Input::SetPointer({70, 80}, true); Input::SetPointer({70, 80}, false); },
-         true, false, true, {70, 80}},
+        {"tap within one frame",
+         [] {
+             Input::SetPointer({70, 80}, true);
+             Input::SetPointer({70, 80}, false);
+         },
+         true,
+         false,
+         true,
+         {70, 80}},
         {"after the tap", [] {}, false, false, false, {70, 80}},
-        {"repeated down is no new press", [] { Input::SetPointer({1, 1}, true); Input::SetPointer({2, 2}, true); },
-         true, true, false, {2, 2}},
-        {"held on", [] { Input::SetPointer({3, 3}, true); }, false, true, false, {3, 3}},
+        {"repeated down is no new press",
+         [] {
+             Input::SetPointer({1, 1}, true);
+             Input::SetPointer({2, 2}, true);
+         },
+         true,
+         true,
+         false,
+         {2, 2}},
+        {"held on",
+         [] {
+             Input::SetPointer({3, 3}, true);
+         },
+         false,
+         true,
+         false,
+         {3, 3}},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
@@ -89,7 +132,8 @@ TEST_F(InputTest, KeysGoDownForOneFrameAndMatchEitherCase) {
     engine.Frame();
     engine.Frame();
     ASSERT_EQ(reader->frames.size(), 4u);
-    const bool expected[4][3] = {{true, true, false}, {false, false, true}, {true, false, true}, {false, false, false}};
+    const bool expected[4][3] = {
+        {true, true, false}, {false, false, true}, {true, false, true}, {false, false, false}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(reader->frames[static_cast<size_t>(i)].keyDown, expected[i][0]);

@@ -23,7 +23,8 @@ protected:
         engine.AddSystem(&input);
         scene = &engine.CreateEmptyScene("Test");
         canvas = &test::MakeCanvas(*scene);
-        button = &test::MakeButton(*scene, *canvas, "Start Button", 100, 100, 200, 100, clicks);  // [100,300]x[100,200]
+        button = &test::MakeButton(*scene, *canvas, "Start Button", 100, 100, 200, 100,
+                                   clicks);  // [100,300]x[100,200]
     }
     void TearDown() override { engine.RemoveSystem(&input); }
 
@@ -91,7 +92,8 @@ TEST_F(WidgetDispatchTest, TheWidgetOnTopTakesThePress) {
          [](GameObject& top, GameObject& lower) { top.transform().SetParent(&lower.transform()); }, 0, 1},
         {"a graphic that is no raycast target lets the press through",
          [](GameObject& top, GameObject&) { top.GetComponent<Image>()->raycastTarget = false; }, 1, 0},
-        {"an inactive widget takes nothing", [](GameObject& top, GameObject&) { top.SetActive(false); }, 1, 0},
+        {"an inactive widget takes nothing", [](GameObject& top, GameObject&) { top.SetActive(false); }, 1,
+         0},
         {"a disabled image takes nothing",
          [](GameObject& top, GameObject&) { top.GetComponent<Image>()->SetEnabled(false); }, 1, 0},
         {"a button that is not interactable still covers the one below",

@@ -133,7 +133,7 @@ TEST_F(BodyTest, ABodyTakesTheCollidersOfChildrenWithoutABody) {
     Steps(150);
     EXPECT_NEAR(root.transform().Position().y, 1.5f, 0.05f);
     EXPECT_NEAR(lamp.transform().Position().y, 4.0f, 1e-3f);  // its parent's fall does not drag it along
-    EXPECT_NEAR(body.WorldCenterOfMass().y, 0.5f, 0.05f);  // the leg's centre: the root has no collider
+    EXPECT_NEAR(body.WorldCenterOfMass().y, 0.5f, 0.05f);     // the leg's centre: the root has no collider
 }
 
 TEST_F(BodyTest, ABodyAddedAfterItsColliderTakesItOverAndDisablingItLeavesItStatic) {

@@ -8,7 +8,9 @@ namespace {
 
 using JointTest = PhysicsTest;
 
-bool Finite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 TEST_F(JointTest, AKinematicChainSwitchedToDynamicFallsStaysJoinedAndTheStruckBodyMovesMost) {
     // Eleven bones nested like a skeleton, 0.3 m apart along x, each jointed to its parent bone. Bodies are
@@ -19,7 +21,8 @@ TEST_F(JointTest, AKinematicChainSwitchedToDynamicFallsStaysJoinedAndTheStruckBo
     std::vector<GameObject*> bones;
     for (int i = 0; i < kBones; ++i) {
         Transform* parent = bones.empty() ? nullptr : &bones.back()->transform();
-        bones.push_back(&Object("Bone " + std::to_string(i), parent ? Vector3(0.3f, 0, 0) : Vector3(0, 2, 0), parent));
+        bones.push_back(
+            &Object("Bone " + std::to_string(i), parent ? Vector3(0.3f, 0, 0) : Vector3(0, 2, 0), parent));
     }
     std::vector<Rigidbody*> bodies(kBones);
     for (int i = kBones - 1; i >= 0; --i) {
@@ -48,7 +51,8 @@ TEST_F(JointTest, AKinematicChainSwitchedToDynamicFallsStaysJoinedAndTheStruckBo
     }
     Steps(10);
     EXPECT_EQ(World().ConnectedJointCount(), kBones - 1);
-    for (int i = 0; i < kBones; ++i) EXPECT_EQ(bodies[i]->transform().Position(), start[i]);  // kinematic: held
+    for (int i = 0; i < kBones; ++i)
+        EXPECT_EQ(bodies[i]->transform().Position(), start[i]);  // kinematic: held
 
     for (Rigidbody* b : bodies) b->SetKinematic(false);
     bodies[kStruck]->AddForce({0, 0, 12}, ForceMode::Impulse);

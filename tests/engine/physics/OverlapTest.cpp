@@ -21,11 +21,13 @@ TEST_F(OverlapTest, FindsExactlyTheCollidersReachingWithinTheRadius) {
     Sphere("sphere surface 2.2 m", {0, 0, -2.5f}, 0.3f);
     Box("box corner 1.98 m", {1.9f, 1.9f, 0}, {1, 1, 1});
     Box("box corner 2.4 m, its bounds within 2 m", {-2.2f, 2.2f, 0}, {1, 1, 1});
-    CapsuleCollider& lying = Object("lying capsule surface 1.9 m", {0, 2.3f, 0}).AddComponent<CapsuleCollider>();
+    CapsuleCollider& lying =
+        Object("lying capsule surface 1.9 m", {0, 2.3f, 0}).AddComponent<CapsuleCollider>();
     lying.radius = 0.4f;
     lying.height = 3.0f;
     lying.transform().SetRotation(Quaternion::AngleAxis(90, Vector3::Forward()));
-    CapsuleCollider& upright = Object("upright capsule surface 2.05 m", {-2.45f, 0, 0}).AddComponent<CapsuleCollider>();
+    CapsuleCollider& upright =
+        Object("upright capsule surface 2.05 m", {-2.45f, 0, 0}).AddComponent<CapsuleCollider>();
     upright.radius = 0.4f;
     BoxCollider& zone = Box("trigger surface 1.5 m", {0, -2, 0}, {1, 1, 1});
     zone.isTrigger = true;
@@ -36,8 +38,8 @@ TEST_F(OverlapTest, FindsExactlyTheCollidersReachingWithinTheRadius) {
 
     EXPECT_EQ(Names(Physics::OverlapSphere(Vector3::Zero(), 2.0f)),
               (std::vector<std::string>{"big box, centre 3.5 m, surface 1.5 m", "sphere surface 1.9 m",
-                                        "box corner 1.98 m", "lying capsule surface 1.9 m", "trigger surface 1.5 m",
-                                        "body child, surface 1.6 m"}));
+                                        "box corner 1.98 m", "lying capsule surface 1.9 m",
+                                        "trigger surface 1.5 m", "body child, surface 1.6 m"}));
 }
 
 TEST_F(OverlapTest, LayerMaskAndOrderHoldWhenBodiesMove) {
@@ -54,7 +56,8 @@ TEST_F(OverlapTest, LayerMaskAndOrderHoldWhenBodiesMove) {
     Steps(50);  // the body falls away from the sphere (nothing holds it)
     EXPECT_EQ(Names(Physics::OverlapSphere(Vector3::Zero(), 1.0f, ~(1 << 9))),
               (std::vector<std::string>{"First", "Second"}));
-    EXPECT_EQ(Names(Physics::OverlapSphere(Vector3::Zero(), 1.0f, 1 << 9)), (std::vector<std::string>{"Hidden"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere(Vector3::Zero(), 1.0f, 1 << 9)),
+              (std::vector<std::string>{"Hidden"}));
     EXPECT_TRUE(Physics::OverlapSphere(Vector3::Zero(), -1.0f).empty());
 }
 

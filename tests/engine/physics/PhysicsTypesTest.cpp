@@ -31,8 +31,9 @@ TEST(PhysicsTypes, RegisterEveryComponentWithItsFieldsInOrder) {
         {"Rigidbody", TypeKind::Component, {"mass", "drag", "angularDrag", "useGravity", "isKinematic"}},
         {"CharacterJoint",
          TypeKind::Component,
-         {"connectedBody", "anchor", "axis", "connectedAnchor", "swingAxis", "twistLimitSpring", "lowTwistLimit",
-          "highTwistLimit", "swingLimitSpring", "swing1Limit", "swing2Limit", "enableCollision"}},
+         {"connectedBody", "anchor", "axis", "connectedAnchor", "swingAxis", "twistLimitSpring",
+          "lowTwistLimit", "highTwistLimit", "swingLimitSpring", "swing1Limit", "swing2Limit",
+          "enableCollision"}},
         {"SoftJointLimit", TypeKind::Record, {"limit", "bounciness", "contactDistance"}},
         {"SoftJointLimitSpring", TypeKind::Record, {"spring", "damper"}},
     };

@@ -68,7 +68,8 @@ TEST_F(RaycastTest, MaskedLayersAreSkipped) {
         nearBox.isTrigger = c.nearIsTrigger;
         Box("Far", {0, 0, 8});
         RaycastHit hit;
-        const bool hitSomething = Physics::Raycast(Vector3::Zero(), Vector3::Forward(), hit, Physics::kInfinity, c.mask);
+        const bool hitSomething =
+            Physics::Raycast(Vector3::Zero(), Vector3::Forward(), hit, Physics::kInfinity, c.mask);
         ASSERT_EQ(hitSomething, c.expected != nullptr);
         if (c.expected) {
             EXPECT_EQ(hit.collider->Name(), c.expected);

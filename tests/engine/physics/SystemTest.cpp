@@ -9,7 +9,9 @@ namespace {
 class Slider : public Component {
 public:
     float speed = 5.0f;  // metres per second
-    void FixedUpdate() override { transform().Translate({speed * Time::FixedDeltaTime(), 0, 0}, Space::World); }
+    void FixedUpdate() override {
+        transform().Translate({speed * Time::FixedDeltaTime(), 0, 0}, Space::World);
+    }
 };
 
 using SystemTest = PhysicsTest;

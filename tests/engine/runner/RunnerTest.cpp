@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 class ClickLogger : public Component {
 public:
     void Awake() override {
-        if (auto* button = GetComponent<Button>()) button->onClick.AddListener(*this, [] { Log::Info("clicked"); });
+        if (auto* button = GetComponent<Button>())
+            button->onClick.AddListener(*this, [] { Log::Info("clicked"); });
     }
     void Start() override { Log::Info("draw " + std::to_string(Random::Range(0, 1000000))); }
 };
@@ -34,9 +35,12 @@ class PointerLogger : public Component {
 public:
     void Update() override {
         const Vector2 p = Input::MousePosition();
-        const std::string at = std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
-        if (Input::GetMouseButtonUp(0)) Log::Info("up " + at);
-        else if (Input::GetMouseButton(0)) Log::Info("held " + at);
+        const std::string at =
+            std::to_string(static_cast<int>(p.x)) + "," + std::to_string(static_cast<int>(p.y));
+        if (Input::GetMouseButtonUp(0))
+            Log::Info("up " + at);
+        else if (Input::GetMouseButton(0))
+            Log::Info("held " + at);
     }
 };
 
@@ -50,7 +54,8 @@ std::string Widget(const std::string& name, int x, int y, const std::string& ext
     return R"({"name": ")" + name + R"(", "layer": "UI", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "anchoredPosition": [)" +
            std::to_string(x) + ", " + std::to_string(y) + R"(], "sizeDelta": [200, 100]},
-        {"type": "Image"}, {"type": "Button"})" + extra + "]}";
+        {"type": "Image"}, {"type": "Button"})" +
+           extra + "]}";
 }
 
 class RunnerTest : public testing::Test {
@@ -93,7 +98,8 @@ protected:
         return RunGame(o, hooks);
     }
 
-    static bool HasLog(const std::vector<std::string>& lines, const std::string& text, std::string* line = nullptr) {
+    static bool HasLog(const std::vector<std::string>& lines, const std::string& text,
+                       std::string* line = nullptr) {
         for (const auto& l : lines)
             if (l.find("\"kind\": \"log\"") != std::string::npos &&
                 l.find("\"text\": \"" + text + "\"") != std::string::npos) {
@@ -108,9 +114,10 @@ protected:
 
 TEST_F(RunnerTest, AScriptedClickLogsInTheFrameAfterItsTimeAndUntilStopsTheRun) {
     const fs::path trace = root / "trace.jsonl";
-    ASSERT_EQ(Run(R"({"duration": 10, "until": {"log": "clicked"}, "steps": [{"at": 1.0, "click": "Log Button"}]})", 1,
-                  trace),
-              0);
+    ASSERT_EQ(
+        Run(R"({"duration": 10, "until": {"log": "clicked"}, "steps": [{"at": 1.0, "click": "Log Button"}]})",
+            1, trace),
+        0);
     const auto lines = Lines(trace);
     std::string clicked;
     ASSERT_TRUE(HasLog(lines, "clicked", &clicked));
@@ -118,7 +125,8 @@ TEST_F(RunnerTest, AScriptedClickLogsInTheFrameAfterItsTimeAndUntilStopsTheRun) 
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
         return l.find(R"("frame": 0, "kind": "scene", "name": "Main")") != std::string::npos;
     }));
-    EXPECT_NE(lines.back().find("\"frame\": 61"), std::string::npos) << "the run stops at the frame of the match";
+    EXPECT_NE(lines.back().find("\"frame\": 61"), std::string::npos)
+        << "the run stops at the frame of the match";
 }
 
 TEST_F(RunnerTest, SameSeedSameTraceAndAnotherSeedAnotherDraw) {
@@ -140,16 +148,18 @@ TEST_F(RunnerTest, SameSeedSameTraceAndAnotherSeedAnotherDraw) {
 
 TEST_F(RunnerTest, ADragMovesThroughIntermediatePointsAndReleasesOverItsTarget) {
     const fs::path trace = root / "trace.jsonl";
-    ASSERT_EQ(Run(R"({"duration": 2, "steps": [{"at": 0.5, "drag": {"from": "Log Button", "to": "Far Button", "seconds": 0.5}}]})",
-                  1, trace),
-              0);
+    ASSERT_EQ(
+        Run(R"({"duration": 2, "steps": [{"at": 0.5, "drag": {"from": "Log Button", "to": "Far Button", "seconds": 0.5}}]})",
+            1, trace),
+        0);
     const auto lines = Lines(trace);
     int held = 0;
     bool between = false;
     for (const auto& l : lines)
         if (l.find("\"text\": \"held ") != std::string::npos) {
             ++held;
-            between |= l.find("held 540,960") == std::string::npos && l.find("held 100,1800") == std::string::npos;
+            between |=
+                l.find("held 540,960") == std::string::npos && l.find("held 100,1800") == std::string::npos;
         }
     EXPECT_GE(held, 25) << "about 30 frames of moving";
     EXPECT_TRUE(between);
@@ -159,7 +169,8 @@ TEST_F(RunnerTest, ADragMovesThroughIntermediatePointsAndReleasesOverItsTarget) 
 TEST_F(RunnerTest, AScriptNamingAMissingObjectFailsWithItsStep) {
     EXPECT_EQ(Run(R"({"duration": 2, "steps": [{"at": 0.5, "click": "Nowhere"}]})", 1, root / "t.jsonl"), 1);
     const auto lines = Lines(root / "t.jsonl");
-    EXPECT_TRUE(HasLog(lines, "script step 0 (click \\\"Nowhere\\\" at 0.500000 s): no object named \\\"Nowhere\\\""))
+    EXPECT_TRUE(
+        HasLog(lines, "script step 0 (click \\\"Nowhere\\\" at 0.500000 s): no object named \\\"Nowhere\\\""))
         << (lines.empty() ? "" : lines.back());
 }
 
@@ -168,14 +179,16 @@ TEST(CommandLineTest, HelpExplainsTheFlagsAndBadFlagsExitWithTwo) {
     CommandLineResult h = ParseCommandLine(2, help);
     EXPECT_FALSE(h.options);
     EXPECT_EQ(h.exitCode, 0);
-    for (const char* flag : {"--headless", "--seed", "--fps", "--duration", "--data-dir", "--assets", "--script",
-                             "--trace", "--dump-scene", "Example"})
+    for (const char* flag : {"--headless", "--seed", "--fps", "--duration", "--data-dir", "--assets",
+                             "--script", "--trace", "--dump-scene", "Example"})
         EXPECT_NE(h.message.find(flag), std::string::npos) << flag;
 
     struct Case {
         std::vector<const char*> args;
     };
-    const Case bad[] = {{{"kerbside", "--bogus"}}, {{"kerbside", "--fps", "0"}}, {{"kerbside", "--duration", "soon"}},
+    const Case bad[] = {{{"kerbside", "--bogus"}},
+                        {{"kerbside", "--fps", "0"}},
+                        {{"kerbside", "--duration", "soon"}},
                         {{"kerbside", "--script", "/no/such/file.json"}}};
     for (const Case& c : bad) {
         SCOPED_TRACE(c.args[1]);

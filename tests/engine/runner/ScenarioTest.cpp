@@ -43,10 +43,12 @@ TEST(ScenarioTest, MalformedScriptsNameTheFieldAndTheExpectation) {
         {"{\"steps\": [{\"click\": \"A\"}]}", "s.json: steps[0].at: expected a time in game seconds"},
         {"{\"steps\": [{\"at\": 1, \"tap\": \"A\"}]}",
          "s.json: steps[0].tap: expected one of the actions click, press, release, pointer, drag, key"},
-        {"{\"steps\": [{\"at\": 1, \"click\": \"A\", \"key\": \"J\"}]}", "s.json: steps[0]: expected exactly one action"},
+        {"{\"steps\": [{\"at\": 1, \"click\": \"A\", \"key\": \"J\"}]}",
+         "s.json: steps[0]: expected exactly one action"},
         {"{\"steps\": [{\"at\": 1, \"pointer\": {\"x\": 1, \"y\": 2, \"state\": \"tap\"}}]}",
          "s.json: steps[0].pointer.state: expected one of down, held, up, move"},
-        {"{\"steps\": [{\"at\": 1, \"drag\": {\"from\": \"A\"}}]}", "s.json: steps[0].drag.to: expected an object name"},
+        {"{\"steps\": [{\"at\": 1, \"drag\": {\"from\": \"A\"}}]}",
+         "s.json: steps[0].drag.to: expected an object name"},
         {"{\"until\": {\"scene\": \"Main\"}}", "s.json: until.scene: expected game, log or hub"},
         {"{\"duration\": -1}", "s.json: duration: expected a positive number of game seconds"},
         {"{\"speed\": 2}", "s.json: speed: expected one of duration, until, steps"},
@@ -63,11 +65,16 @@ TEST(ScenarioTest, MalformedScriptsNameTheFieldAndTheExpectation) {
 
 TEST(ScenarioTest, UntilMatchesTheKindAndItsValueExactly) {
     const TraceMatch log{"log", "Level Loading"};
-    EXPECT_TRUE(TraceLineMatches(R"({"t": 0, "frame": 0, "kind": "log", "level": "info", "text": "Level Loading"})", log));
-    EXPECT_FALSE(TraceLineMatches(R"({"t": 0, "frame": 0, "kind": "log", "level": "info", "text": "Level Loading 2"})", log));
-    EXPECT_TRUE(TraceLineMatches(R"({"t": 2, "frame": 120, "kind": "game", "event": "GameWin"})", {"game", "GameWin"}));
-    EXPECT_FALSE(TraceLineMatches(R"({"t": 2, "frame": 120, "kind": "game", "event": "GameFail"})", {"game", "GameWin"}));
-    EXPECT_TRUE(TraceLineMatches(R"({"t": 2, "frame": 120, "kind": "hub", "slot": "WaveClear", "args": []})", {"hub", "WaveClear"}));
+    EXPECT_TRUE(TraceLineMatches(
+        R"({"t": 0, "frame": 0, "kind": "log", "level": "info", "text": "Level Loading"})", log));
+    EXPECT_FALSE(TraceLineMatches(
+        R"({"t": 0, "frame": 0, "kind": "log", "level": "info", "text": "Level Loading 2"})", log));
+    EXPECT_TRUE(TraceLineMatches(R"({"t": 2, "frame": 120, "kind": "game", "event": "GameWin"})",
+                                 {"game", "GameWin"}));
+    EXPECT_FALSE(TraceLineMatches(R"({"t": 2, "frame": 120, "kind": "game", "event": "GameFail"})",
+                                  {"game", "GameWin"}));
+    EXPECT_TRUE(TraceLineMatches(R"({"t": 2, "frame": 120, "kind": "hub", "slot": "WaveClear", "args": []})",
+                                 {"hub", "WaveClear"}));
 }
 
 }  // namespace

@@ -46,8 +46,10 @@ TEST_F(RoutineTest, WaitsResumeInTheFirstFrameThatReachesTheirDeadline) {
         float seconds;
         uint64_t frame;
     };
-    const Case cases[] = {{"half a second", 0.5f, 30}, {"zero waits one frame", 0.f, 1},
-                          {"between frames", 0.51f, 31}, {"one frame", 1.f / 60.f, 1}};
+    const Case cases[] = {{"half a second", 0.5f, 30},
+                          {"zero waits one frame", 0.f, 1},
+                          {"between frames", 0.51f, 31},
+                          {"one frame", 1.f / 60.f, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Engine local;

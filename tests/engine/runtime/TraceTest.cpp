@@ -21,18 +21,24 @@ TEST_F(TraceTest, ValuesRenderAsTheFormatFixes) {
     GameObject& go = scene.CreateGameObject("Enemy 1");
     engine.RunFrames(61);
     Trace::Hub("AimActive", {true});
-    Trace::Hub("GetItemFromPool", {TraceValue::Enum("PistolBullet"), Vector3{1.23456f, -0.0001f, 2.f}, nullptr});
+    Trace::Hub("GetItemFromPool",
+               {TraceValue::Enum("PistolBullet"), Vector3{1.23456f, -0.0001f, 2.f}, nullptr});
     Trace::Query("GetPlayerTransform", {}, &go.transform());
     Trace::Hub("SetMoney", {1500.5f});
     Trace::Hub("Text", {"say \"hi\"\n"});
     ASSERT_EQ(recorder.lines.size(), 5u);
-    EXPECT_EQ(recorder.lines[0], R"({"t": 1.0167, "frame": 61, "kind": "hub", "slot": "AimActive", "args": [true]})");
-    EXPECT_EQ(recorder.lines[1],
-              R"({"t": 1.0167, "frame": 61, "kind": "hub", "slot": "GetItemFromPool", "args": ["PistolBullet", [1.235, 0, 2], null]})");
-    EXPECT_EQ(recorder.lines[2],
-              R"({"t": 1.0167, "frame": 61, "kind": "query", "slot": "GetPlayerTransform", "args": [], "result": "Enemy 1"})");
-    EXPECT_EQ(recorder.lines[3], R"({"t": 1.0167, "frame": 61, "kind": "hub", "slot": "SetMoney", "args": [1500.5]})");
-    EXPECT_EQ(recorder.lines[4], R"({"t": 1.0167, "frame": 61, "kind": "hub", "slot": "Text", "args": ["say \"hi\"\n"]})");
+    EXPECT_EQ(recorder.lines[0],
+              R"({"t": 1.0167, "frame": 61, "kind": "hub", "slot": "AimActive", "args": [true]})");
+    EXPECT_EQ(
+        recorder.lines[1],
+        R"({"t": 1.0167, "frame": 61, "kind": "hub", "slot": "GetItemFromPool", "args": ["PistolBullet", [1.235, 0, 2], null]})");
+    EXPECT_EQ(
+        recorder.lines[2],
+        R"({"t": 1.0167, "frame": 61, "kind": "query", "slot": "GetPlayerTransform", "args": [], "result": "Enemy 1"})");
+    EXPECT_EQ(recorder.lines[3],
+              R"({"t": 1.0167, "frame": 61, "kind": "hub", "slot": "SetMoney", "args": [1500.5]})");
+    EXPECT_EQ(recorder.lines[4],
+              R"({"t": 1.0167, "frame": 61, "kind": "hub", "slot": "Text", "args": ["say \"hi\"\n"]})");
 }
 
 TEST_F(TraceTest, LogLinesAreTracedOnlyWhileASinkListens) {
@@ -41,7 +47,8 @@ TEST_F(TraceTest, LogLinesAreTracedOnlyWhileASinkListens) {
     Log::Info("not traced");
     EXPECT_FALSE(Trace::On());
     ASSERT_EQ(recorder.lines.size(), 1u);
-    EXPECT_EQ(recorder.lines[0], R"({"t": 0, "frame": 0, "kind": "log", "level": "warning", "text": "Data Couldnt Found"})");
+    EXPECT_EQ(recorder.lines[0],
+              R"({"t": 0, "frame": 0, "kind": "log", "level": "warning", "text": "Data Couldnt Found"})");
 }
 
 }  // namespace

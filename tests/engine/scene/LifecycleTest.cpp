@@ -45,7 +45,8 @@ std::vector<std::string> Only(const std::string& callback) {
     const std::string suffix = "." + callback;
     std::vector<std::string> out;
     for (const auto& line : Journal())
-        if (line.size() > suffix.size() && line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0)
+        if (line.size() > suffix.size() &&
+            line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0)
             out.push_back(line);
     return out;
 }
@@ -81,9 +82,9 @@ TEST_F(LifecycleTest, LoadedSceneRunsCreationInHierarchyOrderThenStartsBeforeUpd
     engine.RunFrames(3);  // frames at 0, 1/60, 2/60: steps of 0.02 s end in the second and third frames
 
     const std::vector<std::string> firstFrame(Journal().begin(), Journal().begin() + 12);
-    EXPECT_EQ(firstFrame, (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake",
-                                                    "C.OnEnable", "A.Start", "B.Start", "C.Start", "A.Update",
-                                                    "B.Update", "C.Update"}));
+    EXPECT_EQ(firstFrame, (std::vector<std::string>{"A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable",
+                                                    "C.Awake", "C.OnEnable", "A.Start", "B.Start", "C.Start",
+                                                    "A.Update", "B.Update", "C.Update"}));
     EXPECT_EQ(Only("Start").size(), 3u) << "start runs once";
     EXPECT_EQ(Only("Update").size(), 9u);
     EXPECT_EQ(Only("FixedUpdate").size(), 6u);
@@ -114,7 +115,8 @@ TEST_F(LifecycleTest, DeactivatedObjectGetsNoCallbacksAndResumesOnReactivation) 
     EXPECT_TRUE(Journal().empty()) << Journal().front();
     parent.SetActive(true);
     engine.Frame();
-    EXPECT_EQ(WithoutSteps(), (std::vector<std::string>{"C.OnEnable", "C.Update"})) << "no second Awake or Start";
+    EXPECT_EQ(WithoutSteps(), (std::vector<std::string>{"C.OnEnable", "C.Update"}))
+        << "no second Awake or Start";
 }
 
 TEST_F(LifecycleTest, InactiveAtCreationAwakesOnlyWhenActivated) {

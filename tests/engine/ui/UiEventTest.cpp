@@ -84,10 +84,18 @@ TEST_F(UiEventTest, AuthoredCallsRunRegisteredOperationsAndReportWhatIsMissing) 
     };
     const Case cases[] = {
         {"registered", {&target, "Switch", "Toggle"}, 1, nullptr},
-        {"unknown operation", {&target, "Switch", "Flip"},
-         0, "UI event of 'Sound Button': no operation 'Switch.Flip' is registered"},
-        {"no target", {{}, "Switch", "Toggle"}, 0, "UI event of 'Sound Button': the target of 'Switch.Toggle' is missing"},
-        {"target without the component", {&bare, "Switch", "Toggle"}, 0, "UI event of 'Sound Button': 'Bare' has no Switch"},
+        {"unknown operation",
+         {&target, "Switch", "Flip"},
+         0,
+         "UI event of 'Sound Button': no operation 'Switch.Flip' is registered"},
+        {"no target",
+         {{}, "Switch", "Toggle"},
+         0,
+         "UI event of 'Sound Button': the target of 'Switch.Toggle' is missing"},
+        {"target without the component",
+         {&bare, "Switch", "Toggle"},
+         0,
+         "UI event of 'Sound Button': 'Bare' has no Switch"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

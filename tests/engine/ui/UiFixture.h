@@ -21,8 +21,8 @@ inline GameObject& MakeCanvas(Scene& scene, const std::string& name = "Canvas", 
 }
 
 // An object with an Image covering [x, x + w] x [y, y + h] of its parent's rectangle.
-inline GameObject& MakeWidget(Scene& scene, GameObject& parent, const std::string& name, float x, float y, float w,
-                              float h) {
+inline GameObject& MakeWidget(Scene& scene, GameObject& parent, const std::string& name, float x, float y,
+                              float w, float h) {
     GameObject& object = scene.CreateGameObject(name, &parent.transform());
     RectTransform& rect = object.AddComponent<RectTransform>();
     rect.anchorMin = rect.anchorMax = rect.pivot = Vector2(0.f, 0.f);
@@ -33,8 +33,8 @@ inline GameObject& MakeWidget(Scene& scene, GameObject& parent, const std::strin
 }
 
 // A widget with a Button that counts its clicks into `clicks`.
-inline Button& MakeButton(Scene& scene, GameObject& parent, const std::string& name, float x, float y, float w,
-                          float h, int& clicks) {
+inline Button& MakeButton(Scene& scene, GameObject& parent, const std::string& name, float x, float y,
+                          float w, float h, int& clicks) {
     Button& button = MakeWidget(scene, parent, name, x, y, w, h).AddComponent<Button>();
     button.onClick.AddListener([&clicks] { ++clicks; });
     return button;

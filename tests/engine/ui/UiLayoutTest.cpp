@@ -27,7 +27,8 @@ protected:
         Screen::ResetSize();
         scene = &engine.CreateEmptyScene("Test");
         canvas = &test::MakeCanvas(*scene);
-        panel = &test::MakeWidget(*scene, *canvas, "Panel", 100.f, 200.f, 400.f, 400.f);  // [100,500] x [200,600]
+        panel =
+            &test::MakeWidget(*scene, *canvas, "Panel", 100.f, 200.f, 400.f, 400.f);  // [100,500] x [200,600]
     }
     void TearDown() override { Screen::ResetSize(); }
 
@@ -46,13 +47,40 @@ TEST_F(UiLayoutTest, ChildRectanglesFollowAnchorsPivotOffsetAndScale) {
     };
     const Vector3 one = Vector3::One();
     const Case cases[] = {
-        {"centred fixed size", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, one, {250, 375, 350, 425}},
+        {"centred fixed size",
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {0, 0},
+         {100, 50},
+         one,
+         {250, 375, 350, 425}},
         {"stretched with margins", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-20, -40}, one, {110, 220, 490, 580}},
         {"pinned to the top right", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {50, 50}, one, {440, 540, 490, 590}},
-        {"stretched across, raised", {0, .5f}, {1, .5f}, {.5f, .5f}, {0, 20}, {0, 30}, one, {100, 405, 500, 435}},
-        {"scaled about its pivot", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 100}, {0.5f, 2.f, 1.f},
+        {"stretched across, raised",
+         {0, .5f},
+         {1, .5f},
+         {.5f, .5f},
+         {0, 20},
+         {0, 30},
+         one,
+         {100, 405, 500, 435}},
+        {"scaled about its pivot",
+         {.5f, .5f},
+         {.5f, .5f},
+         {.5f, .5f},
+         {0, 0},
+         {100, 100},
+         {0.5f, 2.f, 1.f},
          {275, 300, 325, 500}},
-        {"grown from the left", {0, 0}, {0, 1}, {0, .5f}, {0, 0}, {200, 0}, {0.25f, 1.f, 1.f}, {100, 200, 150, 600}},
+        {"grown from the left",
+         {0, 0},
+         {0, 1},
+         {0, .5f},
+         {0, 0},
+         {200, 0},
+         {0.25f, 1.f, 1.f},
+         {100, 200, 150, 600}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -89,7 +117,7 @@ TEST_F(UiLayoutTest, CanvasScalesReferencePixelsToTheScreen) {
         float scale;
     };
     const Case cases[] = {
-        {1080, 1920, 0.f, 1.f}, {540, 960, 0.f, 0.5f}, {1080, 1080, 0.f, 1.f},
+        {1080, 1920, 0.f, 1.f},     {540, 960, 0.f, 0.5f},     {1080, 1080, 0.f, 1.f},
         {1080, 1080, 1.f, 0.5625f}, {1080, 1080, 0.5f, 0.75f}, {2160, 3840, 1.f, 2.f},
     };
     for (const Case& c : cases) {
@@ -98,7 +126,8 @@ TEST_F(UiLayoutTest, CanvasScalesReferencePixelsToTheScreen) {
         Canvas& cv = *canvas->GetComponent<Canvas>();
         cv.matchWidthOrHeight = c.match;
         EXPECT_NEAR(cv.ScaleFactor(), c.scale, 1e-5f);
-        EXPECT_NEAR(cv.Size().x * c.scale, static_cast<float>(c.width), 1e-2f) << "the canvas covers the screen";
+        EXPECT_NEAR(cv.Size().x * c.scale, static_cast<float>(c.width), 1e-2f)
+            << "the canvas covers the screen";
         const Rect screen = panel->GetComponent<RectTransform>()->ScreenRect();
         ExpectRect(screen, {100 * c.scale, 200 * c.scale, 500 * c.scale, 600 * c.scale});
     }

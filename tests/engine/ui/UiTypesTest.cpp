@@ -65,18 +65,21 @@ TEST(UiTypesTest, AuthoredSceneLoadsIntoWorkingComponents) {
     RegisterUiTypes(registry);
     RegisterUiTypes(registry);  // idempotent
     registry.Component<SoundSwitch>("SoundSwitch");
-    UiActions::Register<SoundSwitch>("SoundSwitch", "OnClickSettingButton", &SoundSwitch::OnClickSettingButton);
+    UiActions::Register<SoundSwitch>("SoundSwitch", "OnClickSettingButton",
+                                     &SoundSwitch::OnClickSettingButton);
 
     AssetDatabase::ClearCache();
     AssetError error;
-    ASSERT_NE(AssetDatabase::LoadDataFromText(kController, "animation/Hero", nullptr, &error), nullptr) << error.Message();
+    ASSERT_NE(AssetDatabase::LoadDataFromText(kController, "animation/Hero", nullptr, &error), nullptr)
+        << error.Message();
 
     InputSystem input;
     Engine engine;
     engine.AddSystem(&input);
     Scene& scene = engine.CreateEmptyScene("Main");
     LogCapture log;
-    ASSERT_TRUE(AssetDatabase::BuildSceneFromText(scene, kScene, "scenes/Test.scene.json", &error)) << error.Message();
+    ASSERT_TRUE(AssetDatabase::BuildSceneFromText(scene, kScene, "scenes/Test.scene.json", &error))
+        << error.Message();
 
     const Canvas& canvas = *scene.Find("Canvas")->GetComponent<Canvas>();
     EXPECT_EQ(canvas.sortingOrder, 3);
