@@ -2,6 +2,7 @@
 
 #include "engine/assets/TypeRegistry.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
 
 namespace ks {
@@ -11,6 +12,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterAssetTypes(registry);
     RegisterPhysicsTypes(registry);
     RegisterUiTypes(registry);
+    RegisterRenderTypes(registry);
 }
 
 }  // namespace ks
