@@ -10,8 +10,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     CLI::App app{"Kerbside: a street-fight cover shooter with a merge screen between fights."};
     app.footer(
         "Example:\n"
-        "  kerbside --headless --seed 7 --duration 30 --script tests/scenarios/win.json --trace -\n"
-        "runs 30 game seconds without a window, plays the scenario and prints the event trace.");
+        "  kerbside --headless --seed 7 --duration 30 --script tests/scenarios/start-fight.json --trace -\n"
+        "runs 30 game seconds without a window from the repository root, presses the start button after a "
+        "second and prints the event trace.");
     app.add_flag("--headless", options.headless, "Run without a window on the deterministic clock");
     uint64_t seed = 0;
     auto* seedOption =
