@@ -10,6 +10,7 @@
 namespace ks {
 
 void Bullet::Push(BulletType bulletType, Vector3 targetPos, Transform* target, float damage) {
+    if (returned_) return;
     if (target && IsOwnSide(bulletType, *target)) {
         ReturnPool();
         return;

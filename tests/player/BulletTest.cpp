@@ -300,6 +300,25 @@ TEST_F(BulletTest, ABulletIsGivenBackOncePerHandOut) {
     EXPECT_EQ(returns, 2) << "handed out again, it can be given back again";
 }
 
+TEST_F(BulletTest, ABulletGivenBackDoesNotFlyUntilItIsHandedOutAgain) {
+    Build(10.f, 1);
+    Bullet& bullet = Take();
+    bullet.ReturnPool();
+    Transform& target = Named("Target").transform();
+    bullet.Push(BulletType::FromPlayer, {0, 0, 9.5f}, &target, 10.f);
+    EXPECT_FALSE(bullet.InFlight());
+    EXPECT_FALSE(TrailShown(bullet));
+    game.engine.RunFor(0.5);
+    EXPECT_TRUE(Probe("Target").damages.empty());
+    EXPECT_TRUE(Pooled(bullet));
+
+    Bullet& again = Take();
+    ASSERT_EQ(&again, &bullet);
+    again.Push(BulletType::FromPlayer, {0, 0, 9.5f}, &target, 10.f);
+    game.engine.RunFor(0.5);
+    EXPECT_EQ(Probe("Target").damages, (std::vector<float>{10.f}));
+}
+
 TEST_F(BulletTest, ABulletTakenFromThePoolAgainStartsUnableToInteract) {
     Build(30.f, 1);
     Bullet& bullet = Take();
