@@ -18,12 +18,11 @@ struct Row {
 
 constexpr float kCallers = -1.f;
 
-// By MainAnimations value.
+// By MainAnimations value; the actions without states of their own are marked.
 constexpr std::array<Row, EnumCount<MainAnimations>()> kRows = {{
-    {A::PistolCoverWait, A::RifleCoverWait, A::RifleCoverWait, kCallers},  // CoverWait
-    {A::PistolLowerWallCoverIdle, A::RifleLowerWallCoverIdle, A::RifleLowerWallCoverIdle,
-     kCallers},                                                                        // LowerCoverIdle
-    {A::CoverShootingPistol, A::CoverShootingRifle, A::CoverShootingRifle, kCallers},  // CoverShooting
+    {A::PistolCoverWait, A::RifleCoverWait, A::RifleCoverWait, kCallers},
+    {A::PistolLowerWallCoverIdle, A::RifleLowerWallCoverIdle, A::RifleLowerWallCoverIdle, kCallers},
+    {A::CoverShootingPistol, A::CoverShootingRifle, A::CoverShootingRifle, kCallers},
     {A::LowerWallCoverShooting, A::LowerWallCoverShooting, A::LowerWallCoverShooting, kCallers},
     {A::PistolIdle, A::RifleIdle, A::KnifeIdle, kCallers},
     {A::PistolShooting, A::FiringRifle, A::KnifeAttack, kCallers},
