@@ -4,6 +4,7 @@
 #include "enemies/EnemyTypes.h"
 #include "levels/LevelTypes.h"
 #include "persistence/PersistenceTypes.h"
+#include "player/PlayerTypes.h"
 #include "pools/PoolTypes.h"
 #include "ui/ScreenTypes.h"
 
@@ -15,6 +16,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterPersistenceTypes(registry);
     RegisterLevelTypes(registry);
     RegisterEnemyTypes(registry);
+    RegisterPlayerTypes(registry);
     RegisterPoolTypes(registry);
     RegisterScreenTypes(registry);
 }

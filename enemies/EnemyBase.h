@@ -20,6 +20,15 @@ public:
     // True once the enemy has died.
     bool Died() const { return died; }
 
+    // Whether the model's armour set is shown; read by the model's AnimationController when it is
+    // created. False until enemies carry armour.
+    bool ArmorActive() const { return false; }
+
+    // The strike of the held hand weapon landed (the model's attack clip event), with its damage.
+    virtual void OnAttacked(float /*damage*/) {}
+    // A hit-reaction clip has ended (the model's clip event): back to the attack pose.
+    virtual void BackToAttackFromHitReaction() {}
+
 protected:
     bool died = false;
 };
