@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/runtime/RoutineHandle.h"
+
 namespace ks {
 
 class RoutineScheduler;
@@ -50,13 +52,6 @@ public:
 private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
-};
-
-// Identifies a started routine or delayed call; stale handles are harmless.
-struct RoutineHandle {
-    uint32_t slot = 0;
-    uint32_t generation = 0;
-    bool IsValid() const { return generation != 0; }
 };
 
 struct WaitSecondsAwaiter {
