@@ -212,6 +212,14 @@ TEST(RoutineWaitTest, AZeroDelayCallQueuedInAFrameHoldsBackNoCallDueInThatFrame)
              e.Frame(0.05);
              e.Frame(0.05);
          }},
+        // The frame reaches the call only by the tolerance, so its deadline sorts after a wait of 0
+        // queued in that frame unless the scheduler keeps waits from ending before they begin.
+        {"a frame that reaches the deadline by the tolerance alone", 60, 1,
+         [](Engine& e) {
+             e.Frame(static_cast<double>(0.1f) - RoutineScheduler::ReachTolerance(0.1f));
+             e.Frame(0.05);
+             e.Frame(0.05);
+         }},
         {"a frame right at the deadline", 60, 1,
          [](Engine& e) {
              e.Frame(0.1);
@@ -263,8 +271,11 @@ TEST(RoutineHandleTest, AHandleKeptPastASceneReloadCannotStopTheNextScenesRoutin
         Waiter* fresh = scene.FindFirstObjectOfType<Waiter>();
         const RoutineHandle live = c.start(*fresh);
         EXPECT_FALSE(scene.Routines().IsRunning(stale)) << "the stale handle reads as running";
+        EXPECT_FALSE(stale.IsRunning());
+        EXPECT_TRUE(live.IsRunning());
         fresh->StopRoutine(stale);
         scene.Routines().Stop(stale);
+        stale.Stop();
         EXPECT_TRUE(scene.Routines().IsRunning(live)) << "the stale handle stopped the new routine";
         engine.RunFor(1.0);
         EXPECT_EQ(fresh->resumedAt.size(), 1u);
