@@ -78,9 +78,14 @@ RoutineHandle RoutineScheduler::Invoke(Component& host, std::function<void()> fn
 
 void RoutineScheduler::Push(uint32_t index, double seconds) {
     if (!(seconds > 0)) seconds = 0;  // negative or NaN: the next frame
-    // Never before the wait began, so the heap keeps waits of this frame behind every older one due now.
+    // Never before the wait began: a wait of this frame cannot sort before an older one that is due.
     const double due = now_ + std::max(0.0, seconds - ReachTolerance(seconds));
-    heap_.push_back({due, seq_++, frame_, index, slots_[index].generation});
+    const Wake wake{due, seq_++, frame_, index, slots_[index].generation};
+    if (stepping_) {
+        heldOver_.push_back(wake);  // begun in the frame being stepped: joins the heap after it
+        return;
+    }
+    heap_.push_back(wake);
     std::push_heap(heap_.begin(), heap_.end(), Later);
 }
 
@@ -121,6 +126,7 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
 
 void RoutineScheduler::Clear() {
     heap_.clear();
+    heldOver_.clear();
     for (uint32_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].used) FreeSlot(i);
 }
@@ -141,7 +147,20 @@ void RoutineScheduler::Resume(uint32_t index) {
 }
 
 void RoutineScheduler::Step() {
-    heldOver_.clear();
+    // Whatever way the walk ends, the waits set aside during it join the heap for the next frames.
+    struct HeldOverMerge {
+        RoutineScheduler& scheduler;
+        ~HeldOverMerge() {
+            scheduler.stepping_ = false;
+            for (const Wake& wake : scheduler.heldOver_) {
+                scheduler.heap_.push_back(wake);
+                std::push_heap(scheduler.heap_.begin(), scheduler.heap_.end(), Later);
+            }
+            scheduler.heldOver_.clear();
+        }
+    };
+    const HeldOverMerge merge{*this};
+    stepping_ = true;
     while (!heap_.empty() && heap_.front().due <= now_) {
         const Wake top = heap_.front();
         std::pop_heap(heap_.begin(), heap_.end(), Later);
@@ -150,7 +169,7 @@ void RoutineScheduler::Step() {
         Slot& slot = slots_[top.slot];
         if (!slot.used || slot.generation != top.generation) continue;
         if (top.frame >= frame_) {
-            heldOver_.push_back(top);  // began in this frame: the next one resumes it
+            heldOver_.push_back(top);  // begun earlier in this frame (an Update): the next frame resumes it
             continue;
         }
         Component* host = slot.host.Get();
@@ -160,11 +179,6 @@ void RoutineScheduler::Step() {
         }
         Resume(top.slot);
     }
-    for (const Wake& wake : heldOver_) {
-        heap_.push_back(wake);
-        std::push_heap(heap_.begin(), heap_.end(), Later);
-    }
-    heldOver_.clear();
 }
 
 }  // namespace ks

@@ -5,8 +5,9 @@
 //   The scheduler is an Object, so the handles it issues hold a Ref to it (see RoutineHandle.h): a handle
 //   of a scene that is gone resolves to nothing and never reaches the next scene's slots.
 // - Waits go on a binary heap ordered by (deadline, sequence); storage is reused, so resumes never allocate.
-// - A wait never resumes in the frame it began: one that is due but was queued in the frame being stepped
-//   is held over to the next frame, without holding back anything else that is due.
+// - A wait never resumes in the frame it began: while Step walks the heap, waits begun in this frame are
+//   set aside (not left in the heap to stop the walk) and join the heap when it is done, so they hold
+//   back nothing else that is due.
 // - A wait counts as reached a hair early (ReachTolerance), so that float waits (0.1f lies above 0.1) and
 //   rounding in scaled game time do not land a wait one frame late.
 // - A routine that stops itself (or is stopped from its own body) is destroyed after it suspends.
@@ -86,7 +87,8 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Wake> heap_;
-    std::vector<Wake> heldOver_;  // scratch of Step: due, but queued in the frame being stepped
+    std::vector<Wake> heldOver_;  // waits begun in the frame being stepped; they join heap_ after it
+    bool stepping_ = false;
     uint64_t seq_ = 0;
     double now_ = 0.0;
     uint64_t frame_ = 0;
