@@ -27,9 +27,8 @@ public:
     double FrameEnd() const { return TimeAt(frame_ + 1); }
     // Frames ended so far: the index of the current frame.
     uint64_t Frame() const { return frame_; }
-    // The current frame's step, unscaled and scaled.
+    // The current frame's unscaled step.
     double UnscaledStep() const { return numerator_ / denominator_; }
-    double ScaledStep() const { return FrameEnd() - time_; }
 
 private:
     double TimeAt(uint64_t frame) const;
