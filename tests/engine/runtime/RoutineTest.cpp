@@ -1,4 +1,5 @@
-// Routines and delayed calls on the headless clock at 60 fps (frame n runs at game time n/60).
+// Routines and delayed calls on the headless clock (frame n runs at game time n / fps; 60 fps unless a
+// test says otherwise), and handles that outlive their scene.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,7 +91,7 @@ TEST(RoutineWaitTest, ChainedWaitsLandOnTheirFrameAtEveryFrameRate) {
         {"a long wait", {600000}},
         {"tenths", {300, 700, 1100, 10300, 10300}},
         {"a frame at a time", {10, 10, 10, 10}},
-        {"thirds of a second that never meet a frame", {333, 333, 334}},
+        {"thirds of a second, between frames", {333, 333, 334}},
     };
     const int rates[] = {30, 50, 60, 100, 144};
     for (const Case& c : cases) {
