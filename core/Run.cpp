@@ -14,17 +14,15 @@ Routine Delayed(float delay, std::function<void()> action) {
 }  // namespace
 
 RunHandle After(float delay, std::function<void()> action) {
-    ZelmManagers& host = ZelmManagers::Instance();
-    return {host.StartRoutine(Delayed(delay, std::move(action))), Ref<ZelmManagers>(&host)};
+    return ZelmManagers::Instance().StartRoutine(Delayed(delay, std::move(action)));
 }
 
 void Stop(const RunHandle& handle) {
-    if (ZelmManagers* host = handle.host.Get()) host->StopRoutine(handle.routine);
+    handle.Stop();
 }
 
 bool IsPending(const RunHandle& handle) {
-    ZelmManagers* host = handle.host.Get();
-    return host && host->scene().Routines().IsRunning(handle.routine);
+    return handle.IsRunning();
 }
 
 }  // namespace ks::Run

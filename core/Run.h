@@ -8,25 +8,19 @@
 //   or destroyed, and dies (never runs) when the registry goes with its scene. A caller whose state the
 //   action touches captures a Ref to itself and checks it.
 // - The action is taken when After is called; an empty action waits and then does nothing.
-// - The handle remembers the registry it runs on, so a handle kept past a scene reload cannot stop a
-//   routine of the next scene that happens to reuse the same scheduler slot.
+// - The handle is a RoutineHandle, which knows the scheduler that issued it: one kept past a scene reload
+//   reads as ended and cannot stop a call of the next scene.
 // - The routine frame comes from the routine free list; only the action itself may allocate (a closure
 //   too big for std::function's inline buffer).
 
 #include <functional>
 
 #include "engine/runtime/Routine.h"
-#include "engine/scene/Object.h"
 
 namespace ks {
 
-class ZelmManagers;
-
 // A started delayed call.
-struct RunHandle {
-    RoutineHandle routine;
-    Ref<ZelmManagers> host;
-};
+using RunHandle = RoutineHandle;
 
 namespace Run {
 

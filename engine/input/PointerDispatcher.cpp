@@ -128,20 +128,29 @@ void PointerDispatcher::SortedCameras(Scene& scene) {
     }
 }
 
+PointerDispatcher::ScratchDepth::ScratchDepth(PointerDispatcher& owner)
+    : owner_(owner), depth_(owner.depth_++) {
+    if (owner_.scratch_.size() <= depth_) owner_.scratch_.resize(depth_ + 1);
+    List().clear();
+}
+
+PointerDispatcher::ScratchDepth::~ScratchDepth() {
+    List().clear();
+    --owner_.depth_;
+}
+
 void PointerDispatcher::CallOnComponents(GameObject& object, bool down) {
-    targets_.clear();
+    const ScratchDepth scratch(*this);
     for (const auto& c : object.Components())
-        if (c->IsActiveAndEnabled()) targets_.emplace_back(c.get());
-    // By index: a callback that dispatches again may reuse the list.
-    for (size_t i = 0; i < targets_.size(); ++i) {
-        Component* c = targets_[i].Get();
-        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (c->IsActiveAndEnabled()) scratch.List().emplace_back(c.get());
+    for (size_t i = 0; i < scratch.List().size(); ++i) {
+        Component* c = scratch.List()[i].Get();
+        if (!c || !c->IsActiveAndEnabled()) continue;  // destroyed or switched off by an earlier receiver
         if (down)
             c->OnPointerDown();
         else
             c->OnPointerUp();
     }
-    targets_.clear();
 }
 
 }  // namespace ks

@@ -8,7 +8,9 @@
 // - The release goes to whatever received the press, wherever the pointer is then (and a widget's click
 //   only when the release is over the same clickable widget). Targets are weak handles: a target
 //   destroyed in between is skipped.
-// - Dispatch allocates nothing in steady state; its scratch lists keep their storage.
+// - Receivers are collected before any is called, into a scratch list of their own nesting depth: a
+//   receiver that dispatches again (it forwards the press) gets the next list and cannot cut the outer
+//   dispatch short. Dispatch allocates nothing in steady state; the lists keep their storage.
 
 #include <vector>
 
@@ -42,6 +44,21 @@ public:
     GameObject* PickCollider(Scene& scene, const Vector2& position);
 
 private:
+    // The scratch list of one dispatch; the next depth is taken while it lives.
+    class ScratchDepth {
+    public:
+        explicit ScratchDepth(PointerDispatcher& owner);
+        ~ScratchDepth();
+        ScratchDepth(const ScratchDepth&) = delete;
+        ScratchDepth& operator=(const ScratchDepth&) = delete;
+        // Re-read at each use: a nested dispatch may grow the list of lists.
+        std::vector<Ref<Component>>& List() const { return owner_.scratch_[depth_]; }
+
+    private:
+        PointerDispatcher& owner_;
+        size_t depth_;
+    };
+
     void CallOnComponents(GameObject& object, bool down);
     // Calls (receiver->*fn)(event) on every enabled component of the object that implements I.
     template <class I, class Fn, class Event>
@@ -54,21 +71,20 @@ private:
     Vector2 pressPosition_;
     bool pressed_ = false;
     std::vector<Camera*> cameras_;
-    std::vector<Ref<Component>> targets_;
+    std::vector<std::vector<Ref<Component>>> scratch_;  // one per nesting depth
+    size_t depth_ = 0;
 };
 
 template <class I, class Fn, class Event>
 void PointerDispatcher::CallReceivers(GameObject& object, Fn fn, const Event& event) {
-    targets_.clear();
+    const ScratchDepth scratch(*this);
     for (const auto& c : object.Components())
-        if (dynamic_cast<I*>(c.get()) && c->IsActiveAndEnabled()) targets_.emplace_back(c.get());
-    // By index: a callback that dispatches again may reuse the list.
-    for (size_t i = 0; i < targets_.size(); ++i) {
-        Component* c = targets_[i].Get();
-        if (!c || !c->IsActiveAndEnabled()) continue;
+        if (dynamic_cast<I*>(c.get()) && c->IsActiveAndEnabled()) scratch.List().emplace_back(c.get());
+    for (size_t i = 0; i < scratch.List().size(); ++i) {
+        Component* c = scratch.List()[i].Get();
+        if (!c || !c->IsActiveAndEnabled()) continue;  // destroyed or switched off by an earlier receiver
         (dynamic_cast<I*>(c)->*fn)(event);
     }
-    targets_.clear();
 }
 
 }  // namespace ks

@@ -1,7 +1,7 @@
 #include "engine/runtime/Engine.h"
 
 #include <algorithm>
-#include <cassert>
+#include <stdexcept>
 
 #include "engine/log/Log.h"
 
@@ -12,6 +12,8 @@ constexpr double kMaxFrame = 0.1;  // the windowed clock never jumps more than t
 }  // namespace
 
 Engine::Engine(EngineConfig config) : config_(config), rng_(config.seed) {
+    // A second engine would take over the static facades and leave them empty when it goes.
+    if (g_current) throw std::logic_error("Engine: another engine is still alive; only one runs at a time");
     if (config_.fps <= 0) config_.fps = 60;
     g_current = this;
 }
@@ -22,7 +24,7 @@ Engine::~Engine() {
 }
 
 Engine& Engine::Current() {
-    assert(g_current && "no engine is running");
+    if (!g_current) throw std::logic_error("Engine::Current: no engine is running");
     return *g_current;
 }
 
@@ -53,7 +55,7 @@ void Engine::TearDownScene() {
 void Engine::ReplaceScene(std::unique_ptr<Scene> next) {
     TearDownScene();
     scene_ = std::move(next);
-    scene_->Routines().SetClock(time_, frame_);
+    scene_->Routines().SetClock(clock_.Time(), clock_.Frame());
 }
 
 void Engine::RunPendingLoad() {
@@ -66,20 +68,22 @@ void Engine::RunPendingLoad() {
 }
 
 void Engine::Frame() {
-    Step(1.0 / config_.fps);
+    Step(1.0, static_cast<double>(config_.fps));
 }
 
 void Engine::Frame(double unscaledDt) {
-    Step(std::clamp(unscaledDt, 0.0, kMaxFrame));
+    Step(std::clamp(unscaledDt, 0.0, kMaxFrame), 1.0);
 }
 
-void Engine::Step(double unscaledDt) {
+void Engine::Step(double stepNumerator, double stepDenominator) {
+    clock_.BeginFrame(stepNumerator, stepDenominator, timeScale_);
+    const double unscaledDt = clock_.UnscaledStep();
     unscaledDt_ = static_cast<float>(unscaledDt);
     dt_ = static_cast<float>(unscaledDt * timeScale_);
     RunPendingLoad();
     if (scene_) {
         Scene& scene = *scene_;
-        scene.Routines().SetClock(time_, frame_);
+        scene.Routines().SetClock(clock_.Time(), clock_.Frame());
         scene.RunStarts();
         RunPhysicsSteps();
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnInput(*scene_);
@@ -89,16 +93,15 @@ void Engine::Step(double unscaledDt) {
         scene_->FlushDestroys();
         for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->OnEndOfFrame(*scene_);
     }
-    time_ += static_cast<double>(dt_);
-    ++frame_;
+    clock_.EndFrame();
     // Waits started between frames (tools, tests) count from the coming frame's time and still resume in it.
-    if (scene_) scene_->Routines().SetClock(time_, frame_ - 1);
+    if (scene_) scene_->Routines().SetClock(clock_.Time(), clock_.Frame() - 1);
 }
 
 void Engine::RunPhysicsSteps() {
     const double step = config_.fixedDeltaTime;
     // The steps cover this frame's interval: a step runs once the frame's end reaches it.
-    const double frameEnd = time_ + static_cast<double>(dt_);
+    const double frameEnd = clock_.FrameEnd();
     while (physicsTime_ + step <= frameEnd + 1e-9) {
         physicsTime_ += step;
         inPhysicsStep_ = true;
@@ -112,8 +115,8 @@ void Engine::RunPhysicsSteps() {
 }
 
 void Engine::RunFor(double seconds) {
-    const double end = time_ + seconds;
-    while (time_ + 1e-9 < end) Frame();
+    const double end = clock_.Time() + seconds;
+    while (clock_.Time() + 1e-9 < end) Frame();
 }
 
 void Engine::RunFrames(int count) {
@@ -133,7 +136,9 @@ void LoadScene(const std::string& name) {
     Engine::Current().LoadScene(name);
 }
 Scene& ActiveScene() {
-    return *Engine::Current().ActiveScene();
+    Scene* scene = Engine::Current().ActiveScene();
+    if (!scene) throw std::logic_error("SceneManager::ActiveScene: no scene is loaded");
+    return *scene;
 }
 }  // namespace SceneManager
 

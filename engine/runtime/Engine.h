@@ -13,8 +13,11 @@
 //   6. Routines and delayed calls whose time has come resume.
 //   7. systems' OnFrameTweens.
 //   8. Deferred destroys happen; systems' OnEndOfFrame (drawing, where there is a window).
-// The game clock then advances by dt = 1/fps (headless) times the time scale.
-// Only one Engine exists at a time; the static facades (Time, Destroy, LoadScene...) use it.
+// The game clock then advances by dt = 1/fps (headless) times the time scale; game time is counted from
+// the frame number (GameClock.h), so it never drifts from frame / fps.
+// Only one Engine exists at a time; the static facades (Time, Destroy, LoadScene...) use it. Building a
+// second one while another lives throws std::logic_error, as do the facades with no engine or no scene:
+// these are programming errors, and they fail loudly in every build.
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/runtime/GameClock.h"
 #include "engine/runtime/Random.h"
 #include "engine/scene/Scene.h"
 
@@ -57,7 +61,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    // The engine alive now; there is always exactly one while game code runs.
+    // The engine alive now; there is always exactly one while game code runs. Throws std::logic_error
+    // when there is none.
     static Engine& Current();
     static Engine* CurrentOrNull();
 
@@ -81,10 +86,10 @@ public:
     void RemoveSystem(EngineSystem* system);
 
     const EngineConfig& Config() const { return config_; }
-    double GameTime() const { return time_; }
+    double GameTime() const { return clock_.Time(); }
     float DeltaTime() const { return dt_; }
     float UnscaledDeltaTime() const { return unscaledDt_; }
-    uint64_t FrameCount() const { return frame_; }
+    uint64_t FrameCount() const { return clock_.Frame(); }
     float TimeScale() const { return timeScale_; }
     void SetTimeScale(float scale) { timeScale_ = scale < 0.f ? 0.f : scale; }
     float FixedDeltaTime() const { return config_.fixedDeltaTime; }
@@ -96,7 +101,8 @@ public:
 private:
     void RunPendingLoad();
     void RunPhysicsSteps();
-    void Step(double unscaledDt);
+    // One frame of stepNumerator / stepDenominator unscaled seconds.
+    void Step(double stepNumerator, double stepDenominator);
     void ReplaceScene(std::unique_ptr<Scene> next);
     void TearDownScene();
 
@@ -107,18 +113,19 @@ private:
     std::optional<std::string> pendingLoad_;
     std::vector<EngineSystem*> systems_;
     RandomGenerator rng_;
-    double time_ = 0.0;
+    GameClock clock_;
     double physicsTime_ = 0.0;
     float dt_ = 0.f;
     float unscaledDt_ = 0.f;
     float timeScale_ = 1.f;
-    uint64_t frame_ = 0;
     bool inPhysicsStep_ = false;
 };
 
 // --- Static facades over the current engine and its active scene ---
 namespace SceneManager {
+// Asks the current engine for a scene load at the next frame.
 void LoadScene(const std::string& name);
+// The current engine's active scene; throws std::logic_error when no engine runs or no scene is loaded.
 Scene& ActiveScene();
 }  // namespace SceneManager
 

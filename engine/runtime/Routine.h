@@ -2,7 +2,8 @@
 // Timed routines: C++20 coroutines that wait in game seconds or frames.
 // Design notes:
 // - A component member returns Routine and uses `co_await WaitSeconds(0.5f)` or `co_await NextFrame()`;
-//   Component::StartRoutine hands it to the scene's scheduler, which runs it at once up to its first wait.
+//   Component::StartRoutine hands it to the scene's scheduler, which runs it at once up to its first wait
+//   and returns a RoutineHandle (RoutineHandle.h) that can stop it.
 // - A wait resumes at the first frame whose game time reaches its deadline, never in the frame it began
 //   (a wait of 0 resumes next frame).
 // - Coroutine frames come from a size-class free list, so starting routines from warm storage and every
@@ -11,6 +12,8 @@
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
+
+#include "engine/runtime/RoutineHandle.h"
 
 namespace ks {
 
@@ -50,13 +53,6 @@ public:
 private:
     explicit Routine(Handle h) : handle_(h) {}
     Handle handle_;
-};
-
-// Identifies a started routine or delayed call; stale handles are harmless.
-struct RoutineHandle {
-    uint32_t slot = 0;
-    uint32_t generation = 0;
-    bool IsValid() const { return generation != 0; }
 };
 
 struct WaitSecondsAwaiter {

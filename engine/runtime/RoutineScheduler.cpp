@@ -1,16 +1,16 @@
 #include "engine/runtime/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cfloat>
 
 #include "engine/scene/GameObject.h"
 
 namespace ks {
 
-namespace {
-// Deadlines are pulled in by this much so that summed frame times (1/60 + 1/60 + ...) that land a hair
-// under the exact deadline still count as reaching it.
-constexpr double kDeadlineSlack = 1e-7;
-}  // namespace
+double RoutineScheduler::ReachTolerance(double seconds) {
+    // A float lies within half an ulp (FLT_EPSILON / 2 relative) of the decimal it was written as.
+    return 1e-9 + seconds * (FLT_EPSILON / 2);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     Clear();
@@ -64,7 +64,7 @@ RoutineHandle RoutineScheduler::Start(Component& host, Routine routine) {
     slots_[index].handle = handle;
     handle.promise().scheduler = this;
     handle.promise().slot = index;
-    RoutineHandle result{index, slots_[index].generation};
+    RoutineHandle result(*this, index, slots_[index].generation);
     Resume(index);  // runs up to its first wait, like a call
     return result;
 }
@@ -73,12 +73,19 @@ RoutineHandle RoutineScheduler::Invoke(Component& host, std::function<void()> fn
     uint32_t index = AllocateSlot(host);
     slots_[index].callback = std::move(fn);
     Push(index, delay);
-    return {index, slots_[index].generation};
+    return RoutineHandle(*this, index, slots_[index].generation);
 }
 
 void RoutineScheduler::Push(uint32_t index, double seconds) {
-    if (seconds < 0) seconds = 0;
-    heap_.push_back({now_ + seconds - kDeadlineSlack, seq_++, frame_, index, slots_[index].generation});
+    if (!(seconds > 0)) seconds = 0;  // negative or NaN: the next frame
+    // Never before the wait began: a wait of this frame cannot sort before an older one that is due.
+    const double due = now_ + std::max(0.0, seconds - ReachTolerance(seconds));
+    const Wake wake{due, seq_++, frame_, index, slots_[index].generation};
+    if (stepping_) {
+        heldOver_.push_back(wake);  // begun in the frame being stepped: joins the heap after it
+        return;
+    }
+    heap_.push_back(wake);
     std::push_heap(heap_.begin(), heap_.end(), Later);
 }
 
@@ -86,14 +93,19 @@ void RoutineScheduler::ScheduleWait(uint32_t slot, double seconds) {
     Push(slot, seconds);
 }
 
+bool RoutineScheduler::Owns(const RoutineHandle& handle) const {
+    return handle.issuer_.Get() == this && handle.slot_ < slots_.size() && slots_[handle.slot_].used &&
+           slots_[handle.slot_].generation == handle.generation_;
+}
+
 void RoutineScheduler::Stop(RoutineHandle handle) {
     if (!IsRunning(handle)) return;
-    Slot& slot = slots_[handle.slot];
+    Slot& slot = slots_[handle.slot_];
     if (slot.running) {
         slot.stopRequested = true;  // destroyed once it suspends
         return;
     }
-    FreeSlot(handle.slot);
+    FreeSlot(handle.slot_);
 }
 
 void RoutineScheduler::StopAllOf(const Component& host) {
@@ -109,12 +121,12 @@ void RoutineScheduler::StopAllOf(const Component& host) {
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-    return handle.IsValid() && handle.slot < slots_.size() && slots_[handle.slot].used &&
-           slots_[handle.slot].generation == handle.generation && !slots_[handle.slot].stopRequested;
+    return Owns(handle) && !slots_[handle.slot_].stopRequested;
 }
 
 void RoutineScheduler::Clear() {
     heap_.clear();
+    heldOver_.clear();
     for (uint32_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].used) FreeSlot(i);
 }
@@ -135,14 +147,31 @@ void RoutineScheduler::Resume(uint32_t index) {
 }
 
 void RoutineScheduler::Step() {
-    while (!heap_.empty()) {
+    // Whatever way the walk ends, the waits set aside during it join the heap for the next frames.
+    struct HeldOverMerge {
+        RoutineScheduler& scheduler;
+        ~HeldOverMerge() {
+            scheduler.stepping_ = false;
+            for (const Wake& wake : scheduler.heldOver_) {
+                scheduler.heap_.push_back(wake);
+                std::push_heap(scheduler.heap_.begin(), scheduler.heap_.end(), Later);
+            }
+            scheduler.heldOver_.clear();
+        }
+    };
+    const HeldOverMerge merge{*this};
+    stepping_ = true;
+    while (!heap_.empty() && heap_.front().due <= now_) {
         const Wake top = heap_.front();
-        if (top.due > now_ || top.frame >= frame_) break;
         std::pop_heap(heap_.begin(), heap_.end(), Later);
         heap_.pop_back();
         if (top.slot >= slots_.size()) continue;
         Slot& slot = slots_[top.slot];
         if (!slot.used || slot.generation != top.generation) continue;
+        if (top.frame >= frame_) {
+            heldOver_.push_back(top);  // begun earlier in this frame (an Update): the next frame resumes it
+            continue;
+        }
         Component* host = slot.host.Get();
         if (!host || !host->gameObject().ActiveInHierarchy()) {
             FreeSlot(top.slot);

@@ -1,6 +1,7 @@
 #pragma once
 // Time: the game clock the engine loop advances. Game code reads it through these functions.
-// Game time is the sum of frame durations (scaled by the time scale); nothing here reads the wall clock.
+// Game time is the sum of frame durations (scaled by the time scale), counted from the frame number so
+// that it does not drift (GameClock.h); nothing here reads the wall clock.
 
 #include <cstdint>
 

@@ -41,7 +41,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-    scene().Routines().Stop(handle);
+    handle.Stop();
 }
 
 void Component::StopAllRoutines() {

@@ -68,6 +68,7 @@ public:
     // Starts a routine on this component; it stops when its object is deactivated or either is
     // destroyed. Runs synchronously up to its first wait. On an inactive object it does not start.
     RoutineHandle StartRoutine(Routine routine);
+    // Stops the handle's routine (the same as handle.Stop()); an ended or stale handle does nothing.
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
     // Calls fn after delay seconds of game time (0: next frame), under the same rules as a routine.

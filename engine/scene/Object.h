@@ -7,6 +7,8 @@
 //   to it resolves to nothing instead of to freed memory. This is the only weak reference in the engine.
 // - A Ref<T> may name an interface that is not an Object: it keeps the interface pointer beside the slot
 //   of the object that implements it.
+// - Every handle type of the engine has this shape: the issuer's Ref plus a slot and its generation
+//   (TweenHandle, RoutineHandle), so a stale handle never reaches what later reuses the slot.
 
 #include <cstdint>
 #include <functional>

@@ -300,6 +300,19 @@ TEST_F(DelayedCallTest, BelongsToTheRegistryNotTheCallerAndCanBeStopped) {
     EXPECT_NE(scene.Find("ZelmManagers"), nullptr) << "the registry was created to host the calls";
 }
 
+TEST_F(DelayedCallTest, AHandleKeptPastAReloadLeavesTheNextScenesCallsAlone) {
+    int calls = 0;
+    const RunHandle stale = Run::After(0.5f, [&] { calls += 100; });
+    game.NewScene();
+    // The new registry's first call takes the slot the stale handle names.
+    const RunHandle live = Run::After(0.5f, [&] { ++calls; });
+    EXPECT_FALSE(Run::IsPending(stale));
+    Run::Stop(stale);
+    EXPECT_TRUE(Run::IsPending(live));
+    game.engine.RunFor(1.0);
+    EXPECT_EQ(calls, 1);
+}
+
 TEST_F(DelayedCallTest, AGameEventSnapshotCallsTheHandlersHeldWhenItWasTaken) {
     GameManager& gm = GameManager::Instance();
     std::vector<std::string> calls;

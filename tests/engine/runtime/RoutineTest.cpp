@@ -1,6 +1,10 @@
-// Routines and delayed calls on the headless clock at 60 fps (frame n runs at game time n/60).
+// Routines and delayed calls on the headless clock (frame n runs at game time n / fps; 60 fps unless a
+// test says otherwise), and handles that outlive their scene.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/runtime/Engine.h"
@@ -40,7 +44,8 @@ protected:
     Waiter& waiter = object.AddComponent<Waiter>();
 };
 
-TEST_F(RoutineTest, WaitsResumeInTheFirstFrameThatReachesTheirDeadline) {
+// Each case needs a clock that starts at zero, so each gets an engine of its own (one at a time).
+TEST(RoutineWaitTest, WaitsResumeInTheFirstFrameThatReachesTheirDeadline) {
     struct Case {
         const char* name;
         float seconds;
@@ -52,12 +57,63 @@ TEST_F(RoutineTest, WaitsResumeInTheFirstFrameThatReachesTheirDeadline) {
                           {"one frame", 1.f / 60.f, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Engine local;
-        Scene& s = local.CreateEmptyScene("T");
+        Engine engine;
+        Scene& s = engine.CreateEmptyScene("T");
         Waiter& w = s.CreateGameObject("Host").AddComponent<Waiter>();
         w.StartRoutine(w.WaitThenMark(c.seconds));  // started at game time 0, before frame 0
-        local.RunFrames(40);
+        engine.RunFrames(40);
         EXPECT_EQ(w.resumedAt, std::vector<uint64_t>{c.frame});
+    }
+}
+
+// Waits chained one after another, as the game-data save loop does (0.1 s, then 15 s again and again):
+// at every frame rate each wait must land on the first frame at or after its deadline. Waits are given
+// in milliseconds so the expected frames come from integer arithmetic alone.
+class ChainedWaiter : public Component {
+public:
+    std::vector<int> waitsMs;
+    std::vector<uint64_t> resumedAt;
+    Routine Run() {
+        for (int ms : waitsMs) {
+            co_await WaitSeconds(static_cast<float>(ms) / 1000.f);
+            resumedAt.push_back(Time::FrameCount());
+        }
+    }
+};
+
+TEST(RoutineWaitTest, ChainedWaitsLandOnTheirFrameAtEveryFrameRate) {
+    struct Case {
+        const char* name;
+        std::vector<int> waitsMs;
+    };
+    const Case cases[] = {
+        {"the save loop", {100, 15000, 15000, 15000, 15000}},
+        {"a long wait", {600000}},
+        {"tenths", {300, 700, 1100, 10300, 10300}},
+        {"a frame at a time", {10, 10, 10, 10}},
+        {"thirds of a second, between frames", {333, 333, 334}},
+    };
+    const int rates[] = {30, 50, 60, 100, 144};
+    for (const Case& c : cases) {
+        for (int fps : rates) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(fps) + " fps");
+            Engine engine(EngineConfig{.fps = fps});
+            Scene& scene = engine.CreateEmptyScene("T");
+            ChainedWaiter& w = scene.CreateGameObject("Host").AddComponent<ChainedWaiter>();
+            w.waitsMs = c.waitsMs;
+            w.StartRoutine(w.Run());  // at game time 0, before frame 0
+
+            std::vector<uint64_t> expected;
+            uint64_t frame = 0;
+            for (int ms : c.waitsMs) {
+                // The first frame k with k / fps >= frame / fps + ms / 1000 (a wait of 0 still takes one).
+                const int64_t frames = std::max<int64_t>(1, (int64_t{ms} * fps + 999) / 1000);
+                frame += static_cast<uint64_t>(frames);
+                expected.push_back(frame);
+            }
+            engine.RunFrames(static_cast<int>(frame) + 2);
+            EXPECT_EQ(w.resumedAt, expected);
+        }
     }
 }
 
@@ -127,6 +183,104 @@ TEST_F(RoutineTest, TimeScaleStretchesWaits) {
     waiter.StartRoutine(waiter.WaitThenMark(0.5f));
     engine.RunFrames(70);
     EXPECT_EQ(waiter.resumedAt, std::vector<uint64_t>{60});
+}
+
+// In the frame `askAt`, asks from its Update for a call in 0 s.
+class ZeroAsker : public Component {
+public:
+    uint64_t askAt = 0;
+    std::vector<std::string>* calls = nullptr;
+    void Update() override {
+        if (Time::FrameCount() != askAt) return;
+        std::vector<std::string>* out = calls;
+        Invoke([out] { out->push_back("zero " + std::to_string(Time::FrameCount())); }, 0.f);
+    }
+};
+
+TEST(RoutineWaitTest, AZeroDelayCallQueuedInAFrameHoldsBackNoCallDueInThatFrame) {
+    struct Case {
+        const char* name;
+        int fps;
+        uint64_t dueFrame;  // where the 0.1 s call is due; the 0 s call is asked for in it
+        std::function<void(Engine&)> run;
+    };
+    const Case cases[] = {
+        {"the 50 fps clock", 50, 5, [](Engine& e) { e.RunFrames(8); }},
+        // A real clock's frame that ends 4 ns short of the deadline (rounding noise) still reaches it.
+        {"a frame a hair before the deadline", 60, 1,
+         [](Engine& e) {
+             e.Frame(0.1 - 4e-9);
+             e.Frame(0.05);
+             e.Frame(0.05);
+         }},
+        // The frame reaches the call only by the tolerance, so its deadline sorts after a wait of 0
+        // queued in that frame unless the scheduler keeps waits from ending before they begin.
+        {"a frame that reaches the deadline by the tolerance alone", 60, 1,
+         [](Engine& e) {
+             e.Frame(static_cast<double>(0.1f) - RoutineScheduler::ReachTolerance(0.1f));
+             e.Frame(0.05);
+             e.Frame(0.05);
+         }},
+        {"a frame right at the deadline", 60, 1,
+         [](Engine& e) {
+             e.Frame(0.1);
+             e.Frame(0.05);
+             e.Frame(0.05);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine(EngineConfig{.fps = c.fps});
+        Scene& scene = engine.CreateEmptyScene("T");
+        std::vector<std::string> calls;
+        ZeroAsker& asker = scene.CreateGameObject("Asker").AddComponent<ZeroAsker>();
+        asker.askAt = c.dueFrame;
+        asker.calls = &calls;
+        asker.Invoke([&calls] { calls.push_back("due " + std::to_string(Time::FrameCount())); }, 0.1f);
+        c.run(engine);
+        EXPECT_EQ(calls, (std::vector<std::string>{"due " + std::to_string(c.dueFrame),
+                                                   "zero " + std::to_string(c.dueFrame + 1)}));
+    }
+}
+
+TEST(RoutineHandleTest, AHandleKeptPastASceneReloadCannotStopTheNextScenesRoutine) {
+    struct Case {
+        const char* name;
+        std::function<RoutineHandle(Waiter&)> start;
+    };
+    const Case cases[] = {
+        {"a routine", [](Waiter& w) { return w.StartRoutine(w.WaitThenMark(0.5f)); }},
+        {"a delayed call",
+         [](Waiter& w) { return w.Invoke([&w] { w.resumedAt.push_back(Time::FrameCount()); }, 0.5f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Engine engine;
+        engine.SetSceneSource([](Scene& scene, const std::string&) {
+            scene.CreateGameObject("Host").AddComponent<Waiter>();
+            return true;
+        });
+        engine.LoadScene("Main");
+        engine.Frame();
+        Waiter* old = engine.ActiveScene()->FindFirstObjectOfType<Waiter>();
+        const RoutineHandle stale = c.start(*old);
+        engine.LoadScene("Main");
+        engine.Frame();
+
+        // The new scene's first routine takes the same slot, with the same generation, as the old one.
+        Scene& scene = *engine.ActiveScene();
+        Waiter* fresh = scene.FindFirstObjectOfType<Waiter>();
+        const RoutineHandle live = c.start(*fresh);
+        EXPECT_FALSE(scene.Routines().IsRunning(stale)) << "the stale handle reads as running";
+        EXPECT_FALSE(stale.IsRunning());
+        EXPECT_TRUE(live.IsRunning());
+        fresh->StopRoutine(stale);
+        scene.Routines().Stop(stale);
+        stale.Stop();
+        EXPECT_TRUE(scene.Routines().IsRunning(live)) << "the stale handle stopped the new routine";
+        engine.RunFor(1.0);
+        EXPECT_EQ(fresh->resumedAt.size(), 1u);
+    }
 }
 
 }  // namespace
