@@ -65,6 +65,7 @@ public:
     Vector3 offset;
     Color tint = Color::White();
     Quaternion turn;
+    LayerMask mask = Layers::kEverything;
     Ref<GameObject> target;
     Ref<Transform> anchor;
     Ref<Marker> marker;
@@ -127,6 +128,7 @@ inline void RegisterTestTypes() {
         .Field("offset", &Probe::offset)
         .Field("tint", &Probe::tint)
         .Field("turn", &Probe::turn)
+        .Field("mask", &Probe::mask)
         .Field("target", &Probe::target)
         .Field("anchor", &Probe::anchor)
         .Field("marker", &Probe::marker)
