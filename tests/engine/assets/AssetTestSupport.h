@@ -81,10 +81,12 @@ public:
     // What Awake saw: references must be resolved before any Awake runs.
     bool awakeSawAnchor = false;
     int awakeCount = 0;
+    int enableCount = 0;
     void Awake() override {
         awakeSawAnchor = static_cast<bool>(anchor);
         ++awakeCount;
     }
+    void OnEnable() override { ++enableCount; }
 };
 
 class Unit : public Component {
