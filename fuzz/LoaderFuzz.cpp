@@ -52,6 +52,7 @@ public:
     Vector3 offset;
     Color tint;
     Quaternion turn;
+    LayerMask mask;
     Ref<GameObject> target;
     Ref<Transform> anchor;
     Ref<Tag> tag;
@@ -89,6 +90,7 @@ void Register() {
         .Field("offset", &Everything::offset)
         .Field("tint", &Everything::tint)
         .Field("turn", &Everything::turn)
+        .Field("mask", &Everything::mask)
         .Field("target", &Everything::target)
         .Field("anchor", &Everything::anchor)
         .Field("tag", &Everything::tag)

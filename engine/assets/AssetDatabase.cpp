@@ -23,6 +23,7 @@ constexpr const char* kSettingsFile = "settings/project.json";
 struct CachedData {
     const TypeInfo* type = nullptr;
     std::shared_ptr<void> value;
+    detail::Presence spelled;  // what the file spelled out; goes with the value
 };
 
 struct State {
@@ -101,11 +102,12 @@ Template* BuildTemplate(std::string_view text, const std::string& path, AssetErr
     return Cache(path, *root);
 }
 
-void* CacheData(const std::string& path, const TypeInfo* type, std::shared_ptr<void> value) {
+void* CacheData(const std::string& path, const TypeInfo* type, std::shared_ptr<void> value,
+                detail::Presence spelled) {
     CachedData& slot = S().data[path];
-    if (slot.value) detail::ForgetDataPresence(slot.value.get());
     slot.type = type;
     slot.value = std::move(value);
+    slot.spelled = std::move(spelled);
     return slot.value.get();
 }
 
@@ -196,6 +198,12 @@ void* LoadAssetForRef(const std::string& path, const std::type_info& type) {
     return asset;
 }
 
+const Presence* CachedDataPresence(const void* data) {
+    for (const auto& [path, cached] : S().data)
+        if (cached.value.get() == data) return &cached.spelled;
+    return nullptr;
+}
+
 uint32_t AssetCacheGeneration() {
     return S().generation;
 }
@@ -225,7 +233,6 @@ void ClearCache() {
     s.templates.clear();
     s.failedTemplates.clear();
     s.data.clear();
-    detail::ForgetAllDataPresence();
     s.refFailures.clear();
     s.prototypes.reset();
     ++s.generation;
@@ -301,14 +308,15 @@ void* LoadDataFromText(std::string_view text, const std::string& path, const Typ
                        AssetError* error, const TypeInfo** type) {
     std::shared_ptr<void> value;
     const TypeInfo* actual = nullptr;
+    detail::Presence spelled;
     AssetError e;
-    if (!detail::ReadDataAssetText(text, DataFile(path), expected, value, actual, e)) {
+    if (!detail::ReadDataAsset(text, DataFile(path), expected, value, actual, spelled, e)) {
         Report(e, error);
         return nullptr;
     }
     if (S().data.count(path)) ++S().generation;
     if (type) *type = actual;
-    return CacheData(path, actual, std::move(value));
+    return CacheData(path, actual, std::move(value), std::move(spelled));
 }
 
 namespace {

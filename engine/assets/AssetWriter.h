@@ -8,17 +8,22 @@
 //   only when it differs from its default (true, 0, "Untagged", zero, identity, one, empty).
 // - Components: "type", then "enabled" when false, then the fields that differ from a default-constructed
 //   component, in declaration order. Records in fields and lists follow the same rule against their own
-//   defaults. Enumerations are written by name; floats in their shortest exact form.
+//   defaults. Enumerations are written by name; floats in their shortest form that reads back to the
+//   same bits; quaternion fields exactly as [x, y, z, w]; layer masks as a list of layer names (an
+//   integer when the mask holds a layer without a name).
 // - A template instance whose hierarchy still matches its template is written as
 //   {"template", changed root keys, "override": {"<Type>": {changed fields}}} (the concrete type name);
 //   one that has changed below its root is written out in full as a plain object.
 // - References are {"ref": "path/of/names"} relative to the file's root (a scene: from a root's name), or
-//   null; a reference to an object outside the written hierarchy is written as null.
+//   null; a reference to an object outside the written hierarchy is written as null. A name shared by
+//   earlier siblings gets their count ("Pool/Bullet(Clone)#3"), and '\', '/' and '#' in names are
+//   escaped with '\' (see detail/ObjectPath.h), so every path reads back to the object it was written for.
 // - Data assets: {"type": "<Type>", "fields": {...}} with the same field rule.
 // - What a loaded file spelled out is kept even where it holds the default: a key given explicitly, an
-//   Euler angle outside [0, 360) (while the rotation is unchanged), an override keyed by a base type. So
-//   any file that uses names for enumerations and float values a float can hold writes back to the same
-//   content (key order and number spelling aside). Live scenes keep no spelling: their dump is canonical.
+//   Euler angle outside [0, 360) or Euler angles for a quaternion field (while the rotation is unchanged),
+//   an override keyed by a base type. So any file that uses names for enumerations and float values a
+//   float can hold writes back to the same content (key order and number spelling aside). Live scenes
+//   keep no spelling: their dump is canonical.
 
 #include <string>
 

@@ -19,9 +19,11 @@ Scene& TargetScene(Transform* parent, Scene* fallback) {
     return *limbo;
 }
 
-GameObject& Finish(GameObject& copy, Scene& scene) {
+// A copy under a dormant parent (a template's prototype, as an authoring tool builds it) stays dormant
+// with it: nothing of a prototype ever wakes.
+GameObject& Finish(GameObject& copy, Scene& scene, const Transform* parent) {
     copy.SetName(copy.Name() + "(Clone)");
-    scene.Wake(copy);
+    if (!parent || !parent->gameObject().IsDormant()) scene.Wake(copy);
     return copy;
 }
 
@@ -32,7 +34,7 @@ GameObject& InstantiateIn(Scene& scene, const Template& original, Transform* par
     // at the root it is the template's pose as a world pose.
     GameObject& copy = detail::CopyHierarchy(original.Root(), scene, parent);
     detail::MarkInstance(copy, original.Path());
-    return Finish(copy, scene);
+    return Finish(copy, scene, parent);
 }
 
 GameObject& Instantiate(const Template& original, Transform* parent) {
@@ -45,7 +47,7 @@ GameObject& Instantiate(const Template& original, const Vector3& position, const
     GameObject& copy = detail::CopyHierarchy(original.Root(), scene, parent);
     detail::MarkInstance(copy, original.Path());
     copy.transform().SetPositionAndRotation(position, rotation);
-    return Finish(copy, scene);
+    return Finish(copy, scene, parent);
 }
 
 GameObject& Instantiate(const GameObject& original, Transform* parent) {
@@ -54,7 +56,7 @@ GameObject& Instantiate(const GameObject& original, Transform* parent) {
     if (!parent)
         copy.transform().SetPositionAndRotation(original.transform().Position(),
                                                 original.transform().Rotation());
-    return Finish(copy, scene);
+    return Finish(copy, scene, parent);
 }
 
 }  // namespace ks

@@ -3,7 +3,8 @@
 // Design notes:
 // - A copy is built dormant, every registered field is copied through the type registry, references that
 //   point inside the copied hierarchy are remapped to the copies (references to outside objects are kept),
-//   and only then is the copy woken, so Awake sees a finished hierarchy.
+//   and only then is the copy woken, so Awake sees a finished hierarchy. A copy under a dormant parent
+//   (a template's prototype) stays dormant: no Awake or OnEnable runs in a prototype.
 // - The copy's root is named "<name>(Clone)", as the game's lookups expect.
 // - With a parent the copy keeps the original's local pose under it (a template: the template's own local
 //   pose); without one it goes to the root of the active scene at the original's pose (a template: its

@@ -88,6 +88,12 @@ const EnumInfo* TypeRegistry::FindEnum(const std::type_info& type) const {
     return it == enumsByType_.end() ? nullptr : it->second;
 }
 
+std::vector<const TypeInfo*> TypeRegistry::Types() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& type : types_) out.push_back(type.get());
+    return out;
+}
+
 std::string TypeRegistry::NameOf(const std::type_info& type) const {
     if (const TypeInfo* info = Find(type)) return info->name;
     if (const EnumInfo* info = FindEnum(type)) return info->name;

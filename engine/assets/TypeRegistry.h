@@ -191,6 +191,8 @@ public:
     // The registered type of this component's dynamic type.
     const TypeInfo* FindFor(const ks::Component& component) const { return Find(typeid(component)); }
     const EnumInfo* FindEnum(const std::type_info& type) const;
+    // Every registered type, in registration order (tests that walk the whole table).
+    std::vector<const TypeInfo*> Types() const;
     // A readable name for a C++ type: its registered name, else its demangled name without "ks::".
     std::string NameOf(const std::type_info& type) const;
 

@@ -18,6 +18,7 @@
 #include "engine/assets/AssetRef.h"
 #include "engine/math/Math.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Layers.h"
 
 namespace ks {
 
@@ -31,7 +32,8 @@ enum class ValueKind : unsigned char {
     Vector2Int,
     Vector3,
     Color,
-    Rotation,      // Quaternion, written as Euler degrees [x, y, z]
+    Rotation,      // Quaternion, written exactly as [x, y, z, w] (read also as Euler degrees [x, y, z])
+    LayerMask,     // LayerMask, written as a list of layer names
     ObjectRef,     // Ref<GameObject>
     TransformRef,  // Ref<Transform>
     ComponentRef,  // Ref<C> for a component type or interface C
@@ -152,6 +154,8 @@ ValueType MakeValueType() {
         t.kind = ValueKind::Color;
     } else if constexpr (std::is_same_v<M, Quaternion>) {
         t.kind = ValueKind::Rotation;
+    } else if constexpr (std::is_same_v<M, LayerMask>) {
+        t.kind = ValueKind::LayerMask;
     } else if constexpr (IsRef<M>::value) {
         using X = typename IsRef<M>::Target;
         if constexpr (std::is_same_v<X, GameObject>) {
@@ -192,7 +196,8 @@ ValueType MakeValueType() {
         static_assert(
             std::is_class_v<M> && std::is_default_constructible_v<M> && std::is_copy_assignable_v<M>,
             "a serialized field must be bool, int, float, std::string, a registered enum, Vector2, "
-            "Vector2Int, Vector3, Color, Quaternion, Ref<...>, AssetRef<...>, a registered record or "
+            "Vector2Int, Vector3, Color, Quaternion, LayerMask, Ref<...>, AssetRef<...>, a registered record "
+            "or "
             "a std::vector of these");
         t.kind = ValueKind::Record;
     }

@@ -34,7 +34,7 @@ public:
     // Cameras with a greater depth draw later, on top, and get the pointer first.
     float depth = 0.f;
     // Layers this camera renders; colliders are picked only through a camera that renders their layer.
-    int cullingMask = Layers::kEverything;
+    LayerMask cullingMask = Layers::kEverything;
 
     // The first enabled camera tagged "MainCamera" on an active object of the active scene, or nullptr.
     static Camera* Main();

@@ -30,3 +30,20 @@ void SetNames(const std::array<std::string, kCount>& names);
 const std::array<std::string, kCount>& Names();
 
 }  // namespace ks::Layers
+
+namespace ks {
+
+// A set of layers, one bit per layer. It converts to and from the int mask every query takes, so code
+// keeps writing `mask & (1 << layer)`; in asset files it is a list of layer names (or an int).
+struct LayerMask {
+    int value = 0;
+
+    constexpr LayerMask() = default;
+    constexpr LayerMask(int mask) : value(mask) {}
+    constexpr operator int() const { return value; }
+    constexpr bool Contains(int layer) const {
+        return layer >= 0 && layer < Layers::kCount && ((static_cast<unsigned>(value) >> layer) & 1u) != 0;
+    }
+};
+
+}  // namespace ks

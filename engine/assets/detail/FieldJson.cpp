@@ -2,7 +2,6 @@
 #include <cmath>
 
 #include "engine/assets/detail/AssetFiles.h"
-#include "engine/assets/detail/Presence.h"
 #include "engine/assets/detail/Values.h"
 
 namespace ks::detail {
@@ -89,6 +88,52 @@ bool ReadList(const ValueType& type, const Json& value, void* out, ReadContext& 
     return true;
 }
 
+constexpr const char* kRotationForms = "expected a rotation [x, y, z, w] or Euler angles [x, y, z]";
+
+// Exact [x, y, z, w] as the writer prints it, or Euler degrees [x, y, z] for hand authoring.
+bool ReadRotation(const Json& value, Quaternion& out, ReadContext& ctx) {
+    float v[4];
+    if (ReadNumbers(value, v, 3)) {
+        out = Quaternion::Euler(v[0], v[1], v[2]);
+        if (ctx.present && ctx.jsonPath.size() > ctx.presentFrom)
+            ctx.present->eulers[ctx.jsonPath.substr(ctx.presentFrom)] = Vector3(v[0], v[1], v[2]);
+        return true;
+    }
+    if (!ReadNumbers(value, v, 4)) return ctx.Fail(kRotationForms);
+    const double length = std::sqrt(static_cast<double>(v[0]) * v[0] + static_cast<double>(v[1]) * v[1] +
+                                    static_cast<double>(v[2]) * v[2] + static_cast<double>(v[3]) * v[3]);
+    if (std::fabs(length - 1.0) > 1e-3)
+        return ctx.Fail("expected a rotation [x, y, z, w] of unit length (or Euler angles [x, y, z])");
+    out = Quaternion(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+// An integer mask, or a list of layers by name (or by number for unnamed layers).
+bool ReadLayerMask(const Json& value, LayerMask& out, ReadContext& ctx) {
+    int mask = 0;
+    if (json::ToInt(value, mask)) {
+        out = mask;
+        return true;
+    }
+    if (!value.is_array()) return ctx.Fail("expected a list of layer names or an integer mask");
+    unsigned bits = 0;
+    for (size_t i = 0; i < value.size(); ++i) {
+        PathScope scope(ctx, i);
+        int layer = -1;
+        if (value[i].is_string())
+            layer = Layers::NameToLayer(value[i].get_ref<const std::string&>());
+        else if (json::ToInt(value[i], layer) && (layer < 0 || layer >= Layers::kCount))
+            layer = -1;
+        if (layer < 0)
+            return ctx.Fail("expected a layer name of the project settings or a layer number 0 to 31" +
+                            (value[i].is_string() ? ", got " + Quote(value[i].get_ref<const std::string&>())
+                                                  : std::string()));
+        bits |= 1u << layer;
+    }
+    out = static_cast<int>(bits);
+    return true;
+}
+
 }  // namespace
 
 bool ReadValue(const ValueType& type, const Json& value, void* out, ReadContext& ctx) {
@@ -135,12 +180,10 @@ bool ReadValue(const ValueType& type, const Json& value, void* out, ReadContext&
             *static_cast<Color*>(out) = {v[0], v[1], v[2], v[3]};
             return true;
         }
-        case ValueKind::Rotation: {
-            float v[3];
-            if (!ReadNumbers(value, v, 3)) return ctx.Fail("expected Euler angles [x, y, z]");
-            *static_cast<Quaternion*>(out) = Quaternion::Euler(v[0], v[1], v[2]);
-            return true;
-        }
+        case ValueKind::Rotation:
+            return ReadRotation(value, *static_cast<Quaternion*>(out), ctx);
+        case ValueKind::LayerMask:
+            return ReadLayerMask(value, *static_cast<LayerMask*>(out), ctx);
         case ValueKind::ObjectRef:
         case ValueKind::TransformRef:
         case ValueKind::ComponentRef:
@@ -173,7 +216,7 @@ bool ReadFields(const TypeInfo& type, const Json& object, void* owner, ReadConte
             return ctx.Fail("expected a field of " + type.name);
         }
         if (ctx.present && ctx.jsonPath.size() > ctx.presentFrom)
-            ctx.present->insert(ctx.jsonPath.substr(ctx.presentFrom));
+            ctx.present->keys.insert(ctx.jsonPath.substr(ctx.presentFrom));
         if (!ReadValue(*field->type, value, field->Get(owner), ctx)) return false;
     }
     return true;
@@ -181,18 +224,22 @@ bool ReadFields(const TypeInfo& type, const Json& object, void* owner, ReadConte
 
 namespace {
 
-// Euler angles as written: rounded to 1e-4 degrees and folded into [0, 360), so a rotation read from
-// canonical angles writes the same angles back despite float noise.
-Json EulerValue(const Quaternion& q) {
-    const Vector3 e = q.EulerAngles();
-    Json out = Json::array();
-    for (int i = 0; i < 3; ++i) {
-        double a = std::round(static_cast<double>(e[i]) * 1e4) / 1e4;
-        if (a >= 360.0) a -= 360.0;
-        if (a < 0.0) a += 360.0;
-        out.push_back(json::FloatValue(static_cast<float>(a)));
+// Exact components, so a pose reads back bit for bit.
+Json QuaternionValue(const Quaternion& q) {
+    return Json::array(
+        {json::FloatValue(q.x), json::FloatValue(q.y), json::FloatValue(q.z), json::FloatValue(q.w)});
+}
+
+// The names of the layers in the mask; a mask with a layer that has no name stays an integer.
+Json LayerMaskValue(LayerMask mask) {
+    Json names = Json::array();
+    for (int layer = 0; layer < Layers::kCount; ++layer) {
+        if (!mask.Contains(layer)) continue;
+        const std::string& name = Layers::LayerToName(layer);
+        if (name.empty()) return mask.value;
+        names.push_back(name);
     }
-    return out;
+    return names;
 }
 
 Json RefValue(const ValueType& type, const void* value, const WriteContext& ctx) {
@@ -244,7 +291,10 @@ Json FullValue(const ValueType& type, const void* value, const WriteContext& ctx
                 {json::FloatValue(c.r), json::FloatValue(c.g), json::FloatValue(c.b), json::FloatValue(c.a)});
         }
         case ValueKind::Rotation:
-            return EulerValue(*static_cast<const Quaternion*>(value));
+            return QuaternionValue(*static_cast<const Quaternion*>(value));
+        case ValueKind::LayerMask:
+            return ctx.mode == JsonMode::Asset ? LayerMaskValue(*static_cast<const LayerMask*>(value))
+                                               : Json(static_cast<const LayerMask*>(value)->value);
         case ValueKind::ObjectRef:
         case ValueKind::TransformRef:
         case ValueKind::ComponentRef:
@@ -279,6 +329,17 @@ Json FullValue(const ValueType& type, const void* value, const WriteContext& ctx
 Json WrittenValue(const ValueType& type, const void* value, const void* base, const WriteContext& ctx,
                   const WriteContext& baseCtx, WritePresence* presence) {
     if (ctx.mode == JsonMode::Record) return FullValue(type, value, ctx);
+    if (type.kind == ValueKind::Rotation && presence && presence->spelled) {
+        // Euler angles as the file spelled them, while they are still this very rotation.
+        const auto& eulers = presence->spelled->eulers;
+        if (auto it = eulers.find(presence->path); it != eulers.end()) {
+            const Quaternion& q = *static_cast<const Quaternion*>(value);
+            const Quaternion authored = Quaternion::Euler(it->second);
+            if (authored.x == q.x && authored.y == q.y && authored.z == q.z && authored.w == q.w)
+                return Json::array({json::FloatValue(it->second.x), json::FloatValue(it->second.y),
+                                    json::FloatValue(it->second.z)});
+        }
+    }
     if (type.kind == ValueKind::Record) {
         const TypeInfo* info = TypeRegistry::Instance().Find(*type.cppType);
         if (!info || info->IsComponent()) return Json::object();
@@ -320,7 +381,7 @@ void WriteFields(const TypeInfo& type, const void* owner, const void* base, Json
         }
         const size_t length = presence ? presence->path.size() : 0;
         if (presence) presence->path += (length ? "." : "") + f.name;
-        const bool spelled = presence && presence->keys && presence->keys->count(presence->path);
+        const bool spelled = presence && presence->spelled && presence->spelled->keys.count(presence->path);
         const void* baseValue = f.Get(base);
         if (spelled || FullValue(*f.type, value, ctx) != FullValue(*f.type, baseValue, baseCtx))
             out[f.name] = WrittenValue(*f.type, value, baseValue, ctx, baseCtx, presence);
@@ -354,8 +415,8 @@ bool ReadRecordText(const TypeInfo& type, std::string_view text, void* out, Json
     return true;
 }
 
-bool ReadDataAssetText(std::string_view text, const std::string& file, const TypeInfo* expected,
-                       std::shared_ptr<void>& out, const TypeInfo*& type, AssetError& error) {
+bool ReadDataAsset(std::string_view text, const std::string& file, const TypeInfo* expected,
+                   std::shared_ptr<void>& out, const TypeInfo*& type, Presence& presence, AssetError& error) {
     Json root;
     std::string syntax;
     if (!json::Parse(text, root, syntax)) {
@@ -382,29 +443,40 @@ bool ReadDataAssetText(std::string_view text, const std::string& file, const Typ
         if (expected && type != expected)
             return ctx.Fail("expected a " + expected->name + " asset, got " + Quote(name));
     }
-    out = type->make();
-    if (!root.contains("fields")) return true;
-    PathScope scope(ctx, "fields");
-    if (!root["fields"].is_object()) return ctx.Fail("expected an object of fields");
-    std::unordered_set<std::string> present;
-    ctx.present = &present;
-    ctx.presentFrom = ctx.jsonPath.size() + 1;
-    if (!ReadFields(*type, root["fields"], out.get(), ctx)) return false;
-    RecordPresence(static_cast<const void*>(out.get())).keys = std::move(present);
+    std::shared_ptr<void> value = type->make();
+    Presence spelled;
+    if (root.contains("fields")) {
+        PathScope scope(ctx, "fields");
+        if (!root["fields"].is_object()) return ctx.Fail("expected an object of fields");
+        ctx.present = &spelled;
+        ctx.presentFrom = ctx.jsonPath.size() + 1;
+        if (!ReadFields(*type, root["fields"], value.get(), ctx)) return false;
+    }
+    out = std::move(value);
+    presence = std::move(spelled);
     return true;
 }
 
-std::string WriteDataAssetText(const void* data, const TypeInfo& type) {
+bool ReadDataAssetText(std::string_view text, const std::string& file, const TypeInfo* expected,
+                       std::shared_ptr<void>& out, const TypeInfo*& type, AssetError& error) {
+    Presence ignored;
+    return ReadDataAsset(text, file, expected, out, type, ignored, error);
+}
+
+std::string WriteDataAsset(const void* data, const TypeInfo& type, const Presence* spelled) {
     Json out = Json::object();
     out["type"] = type.name;
     Json fields = Json::object();
     std::shared_ptr<void> fresh = type.make();
     WriteContext ctx{JsonMode::Asset, nullptr};
-    const Presence* spelled = PresenceOf(data);
-    WritePresence presence{spelled ? &spelled->keys : nullptr, ""};
+    WritePresence presence{spelled, ""};
     WriteFields(type, data, fresh.get(), fields, ctx, ctx, &presence);
     out["fields"] = std::move(fields);
     return json::Print(out);
+}
+
+std::string WriteDataAssetText(const void* data, const TypeInfo& type) {
+    return WriteDataAsset(data, type, CachedDataPresence(data));
 }
 
 std::string QuoteJson(std::string_view text) {

@@ -4,6 +4,7 @@
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/detail/AssetFiles.h"
 #include "engine/assets/detail/Hierarchy.h"
+#include "engine/assets/detail/ObjectPath.h"
 #include "engine/assets/detail/Presence.h"
 #include "engine/assets/detail/Values.h"
 #include "engine/scene/Layers.h"
@@ -83,9 +84,9 @@ public:
     bool Resolve() {
         for (const PendingRef& ref : refs_) {
             ctx_.jsonPath = ref.jsonPath;
-            GameObject* target = Find(ref.path);
-            if (!target)
-                return ctx_.Fail("expected a reference to an existing object, found no " + Quote(ref.path));
+            std::string expected;
+            GameObject* target = Find(ref.path, expected);
+            if (!target) return ctx_.Fail(std::move(expected));
             ks::Object* found = ref.type->findOn(*target);
             if (!found)
                 return ctx_.Fail("expected " + Quote(ref.path) + " to have a " +
@@ -200,7 +201,7 @@ private:
         Presence* presence = record_ ? &RecordPresence(component) : nullptr;
         if (presence) {
             if (node.contains("enabled")) presence->keys.insert("enabled");
-            ctx_.present = &presence->keys;
+            ctx_.present = presence;
             ctx_.presentFrom = ctx_.jsonPath.size() + 1;
         }
         const bool ok =
@@ -278,39 +279,19 @@ private:
         return true;
     }
 
-    GameObject* Find(const std::string& path) const {
-        size_t start = 0;
-        GameObject* current = nullptr;
-        if (sceneMode_) {
-            if (path.empty()) return nullptr;
-        } else {
-            if (roots_.empty()) return nullptr;
-            current = roots_.front();
-            if (path.empty()) return current;
-        }
-        while (start <= path.size()) {
-            size_t slash = path.find('/', start);
-            if (slash == std::string::npos) slash = path.size();
-            const std::string_view name(path.data() + start, slash - start);
-            GameObject* next = nullptr;
-            if (!current) {
-                for (GameObject* root : roots_)
-                    if (root->Name() == name) {
-                        next = root;
-                        break;
-                    }
-            } else {
-                for (Transform* child : current->transform().Children())
-                    if (child->gameObject().Name() == name) {
-                        next = &child->gameObject();
-                        break;
-                    }
-            }
-            if (!next) return nullptr;
-            current = next;
-            start = slash + 1;
-        }
-        return current;
+    // The object a reference path names (see ObjectPath.h); null with `expected` when there is none.
+    GameObject* Find(const std::string& path, std::string& expected) const {
+        std::vector<PathSegment> segments;
+        if (!ParsePath(path, segments, expected)) return nullptr;
+        expected = "expected a reference to an existing object, found no " + Quote(path);
+        if (!sceneMode_) return roots_.empty() ? nullptr : FindBelow(*roots_.front(), segments);
+        if (segments.empty()) return nullptr;
+        std::vector<Transform*> roots;
+        for (GameObject* root : roots_) roots.push_back(&root->transform());
+        GameObject* top = FindSibling(roots, segments.front());
+        if (!top) return nullptr;
+        segments.erase(segments.begin());
+        return FindBelow(*top, segments);
     }
 
     Scene& scene_;
@@ -353,7 +334,6 @@ bool BuildSceneText(Scene& scene, std::string_view text, const std::string& file
     ctx.file = file;
     ctx.error = &error;
     if (!root.is_array()) return ctx.Fail("expected a list of root objects");
-    PruneMarks();
     // A live scene keeps no presence: its dump shows values, and play should not pay for authoring data.
     Builder builder(scene, ctx, true, !wake);
     for (size_t i = 0; i < root.size(); ++i) {

@@ -1,12 +1,13 @@
 // Writes hierarchies in the canonical asset form (see AssetWriter.h).
+#include <cmath>
 #include <map>
 
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetWriter.h"
 #include "engine/assets/detail/Hierarchy.h"
+#include "engine/assets/detail/ObjectPath.h"
 #include "engine/assets/detail/Presence.h"
 #include "engine/assets/detail/Values.h"
-#include "engine/log/Log.h"
 #include "engine/scene/Layers.h"
 
 namespace ks {
@@ -17,42 +18,19 @@ using detail::JsonMode;
 using detail::RefNamer;
 using detail::WriteContext;
 
-// True when an earlier sibling has the same name, so a path of names would find that one instead.
-bool Shadowed(const GameObject& object, const std::vector<Transform*>& siblings) {
-    for (const Transform* t : siblings) {
-        if (&t->gameObject() == &object) return false;
-        if (t->gameObject().Name() == object.Name()) return true;
-    }
-    return false;
-}
-
-// Paths relative to a template's root, or (scene) from a root object's name.
+// Paths relative to a template's root, or (scene) from a root object's name; see ObjectPath.h.
 class FileNamer final : public RefNamer {
 public:
     explicit FileNamer(const GameObject& root) : root_(&root) {}
     explicit FileNamer(const Scene& scene) : scene_(&scene) {}
 
     std::optional<std::string> PathOf(const GameObject& target) const override {
-        std::vector<const GameObject*> chain;
-        const GameObject* at = &target;
-        while (at != root_) {
-            chain.push_back(at);
-            const Transform* parent = at->transform().Parent();
-            if (!parent) break;
-            at = &parent->gameObject();
-        }
-        if (root_ && at != root_) return std::nullopt;
-        if (scene_ && (chain.empty() || &chain.back()->scene() != scene_)) return std::nullopt;
-        std::string path;
-        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-            const GameObject& o = **it;
-            const Transform* parent = o.transform().Parent();
-            if (Shadowed(o, parent ? parent->Children() : o.scene().Roots()))
-                Log::Warning("AssetWriter: the reference to \"" + o.Name() +
-                             "\" is ambiguous (an earlier sibling has the same name)");
-            if (!path.empty()) path += '/';
-            path += o.Name();
-        }
+        if (root_) return detail::PathBelow(*root_, target);
+        if (&target.scene() != scene_) return std::nullopt;
+        const GameObject* top = &target;
+        while (const Transform* parent = top->transform().Parent()) top = &parent->gameObject();
+        std::string path = detail::SegmentOf(*top);
+        if (top != &target) path += '/' + *detail::PathBelow(*top, target);
         return path;
     }
 
@@ -105,7 +83,7 @@ public:
 
 private:
     Json Plain(const GameObject& object, const RefNamer& namer) {
-        const detail::Presence* spelled = detail::PresenceOf(object);
+        const detail::Presence* spelled = Spelled(object);
         auto has = [&](const char* key) { return spelled && spelled->keys.count(key); };
         Json out = Json::object();
         out["name"] = object.Name();
@@ -116,18 +94,18 @@ private:
         const Vector3 position = t.LocalPosition(), scale = t.LocalScale();
         if (position != Vector3::Zero() || has("position")) out["position"] = Full(position);
         Json rotation = Rotation(t.LocalRotation(), spelled);
-        if (rotation != Full(Quaternion::Identity()) || has("rotation"))
+        if (rotation != Euler(Quaternion::Identity()) || has("rotation"))
             out["rotation"] = std::move(rotation);
         if (scale != Vector3::One() || has("scale")) out["scale"] = Full(scale);
         Json components = Json::array();
         const WriteContext ctx{JsonMode::Asset, &namer};
         for (const auto& [type, component] : RegisteredComponents(object)) {
-            const detail::Presence* fieldsSpelled = detail::PresenceOf(*component);
+            const detail::Presence* fieldsSpelled = Spelled(*component);
             Json c = Json::object();
             c["type"] = type->name;
             if (!component->Enabled() || (fieldsSpelled && fieldsSpelled->keys.count("enabled")))
                 c["enabled"] = component->Enabled();
-            detail::WritePresence presence{fieldsSpelled ? &fieldsSpelled->keys : nullptr, ""};
+            detail::WritePresence presence{fieldsSpelled, ""};
             detail::WriteFields(*type, component, &Default(*type), c, ctx, ctx, &presence);
             components.push_back(std::move(c));
         }
@@ -159,11 +137,15 @@ private:
         if (!where) return false;
         const PrefixNamer prototypeNamer(prototype, *where);
         {
-            const detail::PresenceIgnored byContent;
-            if (Children(object, namer) != Children(prototype, prototypeNamer)) return false;
+            // Compared by content alone: copies carry no spelling of their own.
+            const bool was = ignoreSpelling_;
+            ignoreSpelling_ = true;
+            const bool same = Children(object, namer) == Children(prototype, prototypeNamer);
+            ignoreSpelling_ = was;
+            if (!same) return false;
         }
 
-        const detail::Presence* spelled = detail::PresenceOf(object);
+        const detail::Presence* spelled = Spelled(object);
         auto has = [&](const char* key) { return spelled && spelled->keys.count(key); };
         out = Json::object();
         out["template"] = path;
@@ -176,7 +158,7 @@ private:
         const Transform& p = prototype.transform();
         if (Full(t.LocalPosition()) != Full(p.LocalPosition()) || has("position"))
             out["position"] = Full(t.LocalPosition());
-        if (Full(t.LocalRotation()) != Full(p.LocalRotation()) || has("rotation"))
+        if (Euler(t.LocalRotation()) != Euler(p.LocalRotation()) || has("rotation"))
             out["rotation"] = Rotation(t.LocalRotation(), spelled);
         if (Full(t.LocalScale()) != Full(p.LocalScale()) || has("scale")) out["scale"] = Full(t.LocalScale());
 
@@ -185,12 +167,12 @@ private:
         Json overrides = Json::object();
         for (size_t i = 0; i < mine.size(); ++i) {
             const auto& [type, component] = mine[i];
-            const detail::Presence* fieldsSpelled = detail::PresenceOf(*component);
+            const detail::Presence* fieldsSpelled = Spelled(*component);
             Json fields = Json::object();
             if (component->Enabled() != theirs[i].second->Enabled() ||
                 (fieldsSpelled && fieldsSpelled->keys.count("enabled")))
                 fields["enabled"] = component->Enabled();
-            detail::WritePresence presence{fieldsSpelled ? &fieldsSpelled->keys : nullptr, ""};
+            detail::WritePresence presence{fieldsSpelled, ""};
             detail::WriteFields(*type, component, theirs[i].second, fields, ctx, baseCtx, &presence);
             const bool named = fieldsSpelled && !fieldsSpelled->overrideKey.empty();
             if (fields.empty() && !named) continue;
@@ -212,7 +194,26 @@ private:
             if (authored.x == q.x && authored.y == q.y && authored.z == q.z && authored.w == q.w)
                 return Full(spelled->euler);
         }
-        return Full(q);
+        return Euler(q);
+    }
+
+    // An object's rotation is local Euler degrees, rounded to 1e-4 and folded into [0, 360), so a
+    // rotation read from canonical angles writes the same angles back despite float noise.
+    static Json Euler(const Quaternion& q) {
+        const Vector3 e = q.EulerAngles();
+        Json out = Json::array();
+        for (int i = 0; i < 3; ++i) {
+            double a = std::round(static_cast<double>(e[i]) * 1e4) / 1e4;
+            if (a >= 360.0) a -= 360.0;
+            if (a < 0.0) a += 360.0;
+            out.push_back(json::FloatValue(static_cast<float>(a)));
+        }
+        return out;
+    }
+
+    template <class T>
+    const detail::Presence* Spelled(const T& object) const {
+        return ignoreSpelling_ ? nullptr : detail::PresenceOf(object);
     }
 
     template <class V>
@@ -227,6 +228,7 @@ private:
     }
 
     std::map<const TypeInfo*, std::unique_ptr<Component>> defaults_;
+    bool ignoreSpelling_ = false;
 };
 
 }  // namespace

@@ -129,8 +129,10 @@ Json FloatValue(float value) {
     char buffer[48];
     const auto result = std::to_chars(buffer, buffer + sizeof(buffer) - 1, value);
     *result.ptr = '\0';
-    // The double nearest the float's shortest decimal prints as that same decimal.
-    return Json(std::strtod(buffer, nullptr));
+    // The double nearest the float's shortest decimal prints as that same decimal. Should that double
+    // ever round to another float on the way back, the float's own value (exact in a double) is written.
+    const double shortest = std::strtod(buffer, nullptr);
+    return Json(static_cast<float>(shortest) == value ? shortest : static_cast<double>(value));
 }
 
 const char* KindName(const Json& value) {

@@ -9,12 +9,12 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/assets/detail/Json.h"
+#include "engine/assets/detail/Presence.h"
 #include "engine/assets/detail/RecordText.h"
 
 namespace ks::detail {
@@ -35,8 +35,9 @@ struct ReadContext {
     std::string jsonPath;
     AssetError* error = nullptr;              // never null while reading
     std::vector<PendingRef>* refs = nullptr;  // null: no objects to refer to (data assets)
-    // When set, every field key read is recorded here as its path from presentFrom on.
-    std::unordered_set<std::string>* present = nullptr;
+    // When set, every field key read is recorded here as its path from presentFrom on (with the Euler
+    // spelling of quaternion fields).
+    Presence* present = nullptr;
     size_t presentFrom = 0;
 
     bool Fail(std::string expected) {
@@ -82,9 +83,9 @@ struct WriteContext {
     const RefNamer* namer = nullptr;
 };
 
-// The keys a file spelled out (see Presence.h) and the path of the value being written inside its owner.
+// What a file spelled out (see Presence.h) and the path of the value being written inside its owner.
 struct WritePresence {
-    const std::unordered_set<std::string>* keys = nullptr;
+    const Presence* spelled = nullptr;
     std::string path;
 };
 

@@ -65,6 +65,7 @@ public:
     Vector3 offset;
     Color tint = Color::White();
     Quaternion turn;
+    LayerMask mask = Layers::kEverything;
     Ref<GameObject> target;
     Ref<Transform> anchor;
     Ref<Marker> marker;
@@ -80,10 +81,12 @@ public:
     // What Awake saw: references must be resolved before any Awake runs.
     bool awakeSawAnchor = false;
     int awakeCount = 0;
+    int enableCount = 0;
     void Awake() override {
         awakeSawAnchor = static_cast<bool>(anchor);
         ++awakeCount;
     }
+    void OnEnable() override { ++enableCount; }
 };
 
 class Unit : public Component {
@@ -127,6 +130,7 @@ inline void RegisterTestTypes() {
         .Field("offset", &Probe::offset)
         .Field("tint", &Probe::tint)
         .Field("turn", &Probe::turn)
+        .Field("mask", &Probe::mask)
         .Field("target", &Probe::target)
         .Field("anchor", &Probe::anchor)
         .Field("marker", &Probe::marker)

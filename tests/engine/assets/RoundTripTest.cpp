@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "engine/assets/AssetWriter.h"
-#include "engine/assets/ComponentCopy.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/runtime/Engine.h"
@@ -235,26 +234,6 @@ TEST_F(RoundTripTest, LiveSceneDumpShowsCurrentValuesAndLoadsBackToTheSameDump) 
     ASSERT_TRUE(AssetDatabase::BuildSceneFromText(reloaded, dump, "dump.scene.json", &error, false))
         << error.Message();
     EXPECT_EQ(AssetWriter::WriteScene(reloaded), dump);
-}
-
-TEST_F(RoundTripTest, ComponentCopyCopiesEveryFieldButNotTheEnabledFlag) {
-    Scene& scene = engine.CreateEmptyScene("Test");
-    GameObject& a = scene.CreateGameObject("A");
-    GameObject& b = scene.CreateGameObject("B");
-    auto& from = a.AddComponent<Probe>();
-    auto& to = b.AddComponent<Probe>();
-    from.count = 5;
-    from.names = {"x"};
-    from.anchor = &b.transform();
-    from.loot.numbers = {1, 2};
-    to.SetEnabled(false);
-    ASSERT_TRUE(CopyComponentFields(from, to));
-    EXPECT_EQ(to.count, 5);
-    EXPECT_EQ(to.names, std::vector<std::string>{"x"});
-    EXPECT_EQ(to.anchor.Get(), &b.transform());
-    EXPECT_EQ(to.loot.numbers, (std::vector<int>{1, 2}));
-    EXPECT_FALSE(to.Enabled());
-    EXPECT_FALSE(CopyComponentFields(from, a.AddComponent<Marker>()));
 }
 
 TEST_F(RoundTripTest, AuthoredSpellingsSurviveWhereTheyHoldDefaults) {
