@@ -1,10 +1,17 @@
 #include "core/Run.h"
 
-#include "core/ZelmManagers.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
 
 namespace ks::Run {
 
 namespace {
+
+HostProvider& Host() {
+    static HostProvider provider = nullptr;
+    return provider;
+}
 
 Routine Delayed(float delay, std::function<void()> action) {
     co_await WaitSeconds(delay);
@@ -13,17 +20,25 @@ Routine Delayed(float delay, std::function<void()> action) {
 
 }  // namespace
 
+void SetHost(HostProvider provider) {
+    Host() = provider;
+}
+
 RunHandle After(float delay, std::function<void()> action) {
-    ZelmManagers& host = ZelmManagers::Instance();
-    return {host.StartRoutine(Delayed(delay, std::move(action))), Ref<ZelmManagers>(&host)};
+    if (!Host()) {
+        Log::Error("Run.After: no host for delayed calls is set (Run::SetHost); the call is dropped");
+        return {};
+    }
+    Component& host = Host()();
+    return {host.StartRoutine(Delayed(delay, std::move(action))), Ref<Component>(&host)};
 }
 
 void Stop(const RunHandle& handle) {
-    if (ZelmManagers* host = handle.host.Get()) host->StopRoutine(handle.routine);
+    if (Component* host = handle.host.Get()) host->StopRoutine(handle.routine);
 }
 
 bool IsPending(const RunHandle& handle) {
-    ZelmManagers* host = handle.host.Get();
+    Component* host = handle.host.Get();
     return host && host->scene().Routines().IsRunning(handle.routine);
 }
 

@@ -1,13 +1,16 @@
 #pragma once
 // Run: the delayed call on which every timed effect of the game rests.
 // Design notes:
-// - After(delay, action) starts a routine on ZelmManagers::Instance() that waits `delay` seconds of scaled
+// - After(delay, action) starts a routine on the host, ZelmManagers::Instance(), that waits `delay` seconds
+// of scaled
 //   game time and then calls the action; it resumes at the first frame at or after the deadline, so 0
 //   means the next frame.
 // - The call belongs to the registry's object, not to the caller: it survives the caller being disabled
 //   or destroyed, and dies (never runs) when the registry goes with its scene. A caller whose state the
 //   action touches captures a Ref to itself and checks it.
 // - The action is taken when After is called; an empty action waits and then does nothing.
+// - The registry (levels/ZelmManagers.h) sits above core, so the game installs it as the host once, with
+//   its types (RegisterLevelTypes). Without a host, After logs an error and drops the call.
 // - The handle remembers the registry it runs on, so a handle kept past a scene reload cannot stop a
 //   routine of the next scene that happens to reuse the same scheduler slot.
 // - The routine frame comes from the routine free list; only the action itself may allocate (a closure
@@ -16,19 +19,22 @@
 #include <functional>
 
 #include "engine/runtime/Routine.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Object.h"
 
 namespace ks {
 
-class ZelmManagers;
-
 // A started delayed call.
 struct RunHandle {
     RoutineHandle routine;
-    Ref<ZelmManagers> host;
+    Ref<Component> host;
 };
 
 namespace Run {
+
+// Where delayed calls run: the scene's manager registry, found or created.
+using HostProvider = Component& (*)();
+void SetHost(HostProvider provider);
 
 // Calls action after `delay` seconds of game time.
 RunHandle After(float delay, std::function<void()> action);

@@ -9,8 +9,8 @@
 #include "core/GameManager.h"
 #include "core/ObjectManager.h"
 #include "core/Run.h"
-#include "core/ZelmManagers.h"
 #include "engine/tween/Tween.h"
+#include "levels/ZelmManagers.h"
 #include "persistence/PrefManager.h"
 #include "tests/support/GameFixture.h"
 
