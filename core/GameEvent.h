@@ -2,8 +2,7 @@
 // GameEvent: one of the game manager's fight events (GameStart, GameWin, GameFail).
 // Design notes:
 // - A callback list like the hub's events (engine/scene/CallbackList.h), but owned by the GameManager
-// instance: it
-//   starts empty in every scene and goes with it; ClearActionManagerData does not touch it.
+//   instance: it starts empty in every scene and goes with it; ClearActionManagerData does not touch it.
 // - Every raise is traced with kind "game".
 // - Snapshot() is the event as a value: a callable that raises the handlers held at the moment it was
 //   taken, which is what a delayed call of the event means (Run::After(1.f, gm.GameWin.Snapshot())).

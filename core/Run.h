@@ -1,10 +1,9 @@
 #pragma once
 // Run: the delayed call on which every timed effect of the game rests.
 // Design notes:
-// - After(delay, action) starts a routine on the host, ZelmManagers::Instance(), that waits `delay` seconds
-// of scaled
-//   game time and then calls the action; it resumes at the first frame at or after the deadline, so 0
-//   means the next frame.
+// - After(delay, action) starts a routine on the host, ZelmManagers::Instance(), that waits `delay`
+//   seconds of scaled game time and then calls the action; it resumes at the first frame at or after the
+//   deadline, so 0 means the next frame.
 // - The call belongs to the registry's object, not to the caller: it survives the caller being disabled
 //   or destroyed, and dies (never runs) when the registry goes with its scene. A caller whose state the
 //   action touches captures a Ref to itself and checks it.
