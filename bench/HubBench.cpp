@@ -3,6 +3,8 @@
 // not copy it).
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "bench/support/AllocationCounter.h"
 #include "core/ActionManager.h"
 #include "engine/runtime/Engine.h"
@@ -46,6 +48,30 @@ void BM_RaiseWithTenHandlers(benchmark::State& state) {
     ActionManager::ClearActionManagerData();
 }
 BENCHMARK(BM_RaiseWithTenHandlers)->Arg(0)->Arg(1)->ArgName("traced");
+
+// Half of the owners die before the raises: the first raise drops their handlers in place (freeing,
+// never allocating), the rest walk the live half.
+void BM_RaiseAfterHalfTheOwnersDied(benchmark::State& state) {
+    Engine engine;
+    Scene& scene = engine.CreateEmptyScene("Bench");
+    std::vector<Aimer*> dying;
+    for (int i = 0; i < 10; ++i) {
+        Aimer& aimer = scene.CreateGameObject("Aimer").AddComponent<Aimer>();
+        ActionManager::AimActive.Add(aimer, &Aimer::OnAimActive);
+        if (i % 2) dying.push_back(&aimer);
+    }
+    for (Aimer* aimer : dying) DestroyImmediate(*aimer);
+    const uint64_t before = bench::AllocationCount();
+    bool value = false;
+    for (auto _ : state) {
+        ActionManager::AimActive.Raise(value);
+        value = !value;
+    }
+    state.counters["allocs/raise"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    ActionManager::ClearActionManagerData();
+}
+BENCHMARK(BM_RaiseAfterHalfTheOwnersDied);
 
 void BM_QueryOneProvider(benchmark::State& state) {
     Engine engine;

@@ -6,14 +6,16 @@
 //   they are created and never remove them; ClearActionManagerData empties every slot in one step right
 //   before a scene reload.
 // - The hub is process state: a scene reload does not reset it, only ClearActionManagerData does.
-// - Subscribe with the owner, so a handler of a destroyed component is skipped rather than called:
+// - Subscribe with the owner, so a handler of a destroyed component is skipped (and dropped) rather than
+//   called:
 //     ActionManager::AimActive.Add(*this, &AnimationController::OnAimActive);
 //   Raise and call with the arguments; an empty slot is a no-op raise and a query yields none:
 //     ActionManager::AimActive.Raise(true);
 //     GameObject* bullet = ActionManager::GetItemFromPool.Call(PoolType::PistolBullet, point, nullptr);
 // - GameData is the one slot set by assignment (Set), not by adding.
-// - Types that live in other subsystems (CoverWall, EnemyWave, Slot) are only declared here; a raiser
-//   includes their headers, which the trace rendering of its arguments needs.
+// - Types that live in other subsystems (GameData, CoverWall, EnemyWave, Slot) are only declared here, so
+//   core includes none of the folders above it; a raiser includes their headers, which the trace
+//   rendering of its arguments needs.
 
 #include <functional>
 #include <vector>
@@ -22,12 +24,12 @@
 #include "core/HubSlot.h"
 #include "core/Interfaces.h"
 #include "engine/math/Vector3.h"
-#include "persistence/GameData.h"
 
 namespace ks {
 
 class GameObject;
 class Transform;
+struct GameData;
 class CoverWall;
 class EnemyWave;
 class Slot;

@@ -3,7 +3,6 @@
 #include "core/EnumController.h"
 #include "core/GameManager.h"
 #include "core/ObjectManager.h"
-#include "core/ZelmManagers.h"
 #include "engine/assets/TypeRegistry.h"
 
 namespace ks {
@@ -41,10 +40,6 @@ void RegisterCoreTypes(TypeRegistry& registry) {
     RegisterEnum<AnimationType>(registry);
 
     registry.Component<GameManager>("GameManager").Field("executeGame", &GameManager::executeGame);
-    registry.Component<ZelmManagers>("ZelmManagers")
-        .Field("levelManager", &ZelmManagers::levelManager)
-        .Field("prefabManger", &ZelmManagers::prefabManger)
-        .Field("materialManager", &ZelmManagers::materialManager);
     registry.Component<ObjectManager>("ObjectManager").Field("orthoCamera", &ObjectManager::orthoCamera);
 }
 

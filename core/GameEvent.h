@@ -1,8 +1,8 @@
 #pragma once
 // GameEvent: one of the game manager's fight events (GameStart, GameWin, GameFail).
 // Design notes:
-// - A copy-on-write callback list like the hub's events, but owned by the GameManager instance: it
-//   starts empty in every scene and goes with it; ClearActionManagerData does not touch it.
+// - A callback list like the hub's events (engine/scene/CallbackList.h), but owned by the GameManager
+//   instance: it starts empty in every scene and goes with it; ClearActionManagerData does not touch it.
 // - Every raise is traced with kind "game".
 // - Snapshot() is the event as a value: a callable that raises the handlers held at the moment it was
 //   taken, which is what a delayed call of the event means (Run::After(1.f, gm.GameWin.Snapshot())).
@@ -10,8 +10,8 @@
 #include <functional>
 #include <string_view>
 
-#include "core/CallbackList.h"
 #include "engine/runtime/Trace.h"
+#include "engine/scene/CallbackList.h"
 
 namespace ks {
 
@@ -28,7 +28,7 @@ public:
     requires std::derived_from<T, Object> && std::is_member_function_pointer_v<Method>
     void Add(T& owner, Method method) { handlers_.Add(owner, method); }
     // Subscribes a closure owned by `owner`.
-    void Add(Object& owner, std::function<void()> fn) { handlers_.Add(owner, std::move(fn)); }
+    void Add(const Object& owner, std::function<void()> fn) { handlers_.Add(owner, std::move(fn)); }
 
     // Calls every handler in the order added.
     void Raise() const { RaiseValue(name_, handlers_.Get()); }

@@ -2,10 +2,24 @@
 
 #include "core/ActionManager.h"
 #include "core/StringUtil.h"
+#include "engine/services/PreferenceStore.h"
 #include "engine/tween/Tween.h"
-#include "persistence/PrefManager.h"
 
 namespace ks {
+
+namespace {
+
+// The level number as the preference facade (persistence/PrefManager) keeps it: 1 when absent. Core sits
+// below persistence/, so the transitions go to the store itself.
+int StoredLevel() {
+    return PreferenceStore::Current().GetInt(StringUtil::PREF_LEVEL, 1);
+}
+
+void StoreLevel(int level) {
+    PreferenceStore::Current().SetInt(StringUtil::PREF_LEVEL, level);
+}
+
+}  // namespace
 
 void GameManager::Awake() {
     GameStart.Add(*this, &GameManager::Init);
@@ -14,12 +28,12 @@ void GameManager::Awake() {
 }
 
 void GameManager::NextLevel() {
-    PrefManager::SetLevel(PrefManager::GetLevel() + 1);
+    StoreLevel(StoredLevel() + 1);
     RestartLevel();
 }
 
 void GameManager::PreviousLevel() {
-    PrefManager::SetLevel(PrefManager::GetLevel() - 1);
+    StoreLevel(StoredLevel() - 1);
     RestartLevel();
 }
 

@@ -4,8 +4,8 @@
 // - Every slot registers itself in the hub registry when it is constructed (and leaves it when it is
 //   destroyed). ClearActionManagerData walks that registry, so a slot added to the hub is emptied
 //   without anyone listing it; the registry also lets tests and tools see every slot by name, in order.
-// - Slot values are CallbackLists (copy-on-write): a raise works on the list value it took and never
-//   allocates. Handlers bound to an owner are skipped once the owner is destroyed (see CallbackList.h).
+// - Slot values are CallbackLists (engine/scene/CallbackList.h): a raise works on the list value it took
+//   and never allocates; handlers of destroyed owners are skipped and dropped.
 // - Every raise and every query call is traced (kinds "hub" and "query"), whether or not anyone listens:
 //   the trace records what the game did. Arguments render through ToTraceValue (TraceArgs.h).
 // - Slots are statics of the hub; they must not be used from static initialisers (there are none).
@@ -15,8 +15,8 @@
 #include <string_view>
 #include <utility>
 
-#include "core/CallbackList.h"
 #include "core/TraceArgs.h"
+#include "engine/scene/CallbackList.h"
 
 namespace ks {
 
@@ -33,7 +33,7 @@ public:
     std::string_view Name() const { return name_; }
     HubSlotKind Kind() const { return kind_; }
     virtual bool IsEmpty() const = 0;
-    // Number of handlers (or providers) in the slot.
+    // Number of live handlers (or providers) in the slot.
     virtual size_t HandlerCount() const = 0;
     // Empties the slot.
     virtual void Clear() = 0;
@@ -65,7 +65,7 @@ public:
     requires std::derived_from<T, Object> && std::is_member_function_pointer_v<Method>
     void Add(T& owner, Method method) { handlers_.Add(owner, method); }
     // Subscribes a closure owned by `owner`.
-    void Add(Object& owner, std::function<void(Args...)> fn) { handlers_.Add(owner, std::move(fn)); }
+    void Add(const Object& owner, std::function<void(Args...)> fn) { handlers_.Add(owner, std::move(fn)); }
     // Subscribes a closure with no owner (tests, tools).
     void Add(std::function<void(Args...)> fn) { handlers_.Add(typename Handlers::Entry(std::move(fn))); }
 
@@ -103,13 +103,13 @@ public:
     template <class T, class Method>
     requires std::derived_from<T, Object> && std::is_member_function_pointer_v<Method>
     void Add(T& owner, Method method) { providers_.Add(owner, method); }
-    void Add(Object& owner, std::function<R(Args...)> fn) { providers_.Add(owner, std::move(fn)); }
+    void Add(const Object& owner, std::function<R(Args...)> fn) { providers_.Add(owner, std::move(fn)); }
     void Add(std::function<R(Args...)> fn) { providers_.Add(typename Providers::Entry(std::move(fn))); }
     // Replaces every provider by this one (assignment).
     template <class T, class Method>
     requires std::derived_from<T, Object> && std::is_member_function_pointer_v<Method>
     void Set(T& owner, Method method) { providers_.Set(Providers::Entry::Bind(owner, method)); }
-    void Set(Object& owner, std::function<R(Args...)> fn) { providers_.Set(owner, std::move(fn)); }
+    void Set(const Object& owner, std::function<R(Args...)> fn) { providers_.Set(owner, std::move(fn)); }
 
     // Asks the providers; R{} when there is none.
     R Call(Args... args) const {

@@ -1,10 +1,17 @@
 #include "core/Run.h"
 
-#include "core/ZelmManagers.h"
+#include "engine/log/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
 
 namespace ks::Run {
 
 namespace {
+
+HostProvider& Host() {
+    static HostProvider provider = nullptr;
+    return provider;
+}
 
 Routine Delayed(float delay, std::function<void()> action) {
     co_await WaitSeconds(delay);
@@ -13,8 +20,16 @@ Routine Delayed(float delay, std::function<void()> action) {
 
 }  // namespace
 
+void SetHost(HostProvider provider) {
+    Host() = provider;
+}
+
 RunHandle After(float delay, std::function<void()> action) {
-    return ZelmManagers::Instance().StartRoutine(Delayed(delay, std::move(action)));
+    if (!Host()) {
+        Log::Error("Run.After: no host for delayed calls is set (Run::SetHost); the call is dropped");
+        return {};
+    }
+    return Host()().StartRoutine(Delayed(delay, std::move(action)));
 }
 
 void Stop(const RunHandle& handle) {

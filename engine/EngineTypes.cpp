@@ -1,6 +1,8 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/animation/AnimationTypes.h"
 #include "engine/assets/TypeRegistry.h"
+#include "engine/camera/CameraTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiTypes.h"
@@ -11,6 +13,8 @@ namespace ks {
 void RegisterEngineTypes(TypeRegistry& registry) {
     RegisterAssetTypes(registry);
     RegisterPhysicsTypes(registry);
+    RegisterCameraTypes(registry);
+    RegisterAnimationTypes(registry);
     RegisterUiTypes(registry);
     RegisterRenderTypes(registry);
 }

@@ -15,8 +15,8 @@
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetWriter.h"
 #include "engine/assets/Instantiate.h"
+#include "engine/assets/RecordJson.h"
 #include "engine/log/Log.h"
-#include "engine/services/RecordJson.h"
 
 namespace ks::fuzz {
 

@@ -1,5 +1,6 @@
 #include "levels/LevelTypes.h"
 
+#include "core/Run.h"
 #include "engine/assets/TypeRegistry.h"
 #include "levels/CoverWall.h"
 #include "levels/EnemyWave.h"
@@ -10,6 +11,7 @@
 #include "levels/PathController.h"
 #include "levels/TargetPointPath.h"
 #include "levels/WaveManager.h"
+#include "levels/ZelmManagers.h"
 
 namespace ks {
 
@@ -41,6 +43,13 @@ void RegisterLevelTypes(TypeRegistry& registry) {
     registry.Component<EnemyWave>("EnemyWave");
     registry.Component<FinishController>("FinishController")
         .Field("gameEndType", &FinishController::gameEndType);
+
+    registry.Component<ZelmManagers>("ZelmManagers")
+        .Field("levelManager", &ZelmManagers::levelManager)
+        .Field("prefabManger", &ZelmManagers::prefabManger)
+        .Field("materialManager", &ZelmManagers::materialManager);
+    // Every delayed call of the game runs on the registry (core cannot name it).
+    Run::SetHost([]() -> Component& { return ZelmManagers::Instance(); });
 }
 
 }  // namespace ks

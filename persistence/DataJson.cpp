@@ -1,10 +1,10 @@
 #include "persistence/DataJson.h"
 
+#include "engine/assets/RecordJson.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Trace.h"
 #include "engine/services/DataFolder.h"
 #include "engine/services/Files.h"
-#include "engine/services/RecordJson.h"
 
 namespace ks::DataJson {
 

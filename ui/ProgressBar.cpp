@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/ZelmManagers.h"
 #include "engine/tween/Tween.h"
+#include "levels/ZelmManagers.h"
 
 namespace ks {
 

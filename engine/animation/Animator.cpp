@@ -256,8 +256,15 @@ bool Animator::IsInTransition(int layer) const {
 
 void Animator::RegisterEvent(std::string_view name, const Object& owner,
                              std::function<void(float)> operation) {
-    handlers_.push_back(
-        Handler{StringToHash(name), std::string(name), Ref<const Object>(&owner), std::move(operation)});
+    const int hash = StringToHash(name);
+    for (EventHandlers& handlers : handlers_) {
+        if (handlers.hash == hash && handlers.name == name) {
+            handlers.operations.Add(owner, std::move(operation));
+            return;
+        }
+    }
+    handlers_.push_back(EventHandlers{hash, std::string(name), {}});
+    handlers_.back().operations.Add(owner, std::move(operation));
 }
 
 void Animator::Update() {
@@ -359,15 +366,20 @@ bool Animator::FireEvent(int layerIndex, uint32_t generation, const BoundState& 
     if (event.function.empty()) return true;
     const int hash = state.eventHashes[static_cast<size_t>(eventIndex)];
     bool heard = false;
-    const size_t count = handlers_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Handler& handler = handlers_[i];  // a deque: handlers added meanwhile do not move it
-        if (handler.hash != hash || handler.name != event.function || !handler.owner) continue;
+    bool going = true;
+    for (const EventHandlers& handlers : handlers_) {
+        if (handlers.hash != hash || handlers.name != event.function || handlers.operations.IsEmpty())
+            continue;
         heard = true;
-        handler.operation(event.floatParameter);
-        if (!IsActiveAndEnabled() || rt_.layers[static_cast<size_t>(layerIndex)].generation != generation)
-            return false;
+        going = handlers.operations.InvokeWhile(
+            [&] {
+                return IsActiveAndEnabled() &&
+                       rt_.layers[static_cast<size_t>(layerIndex)].generation == generation;
+            },
+            event.floatParameter);
+        break;
     }
+    if (!going) return false;
     if (!heard && std::find(reportedEvents_.begin(), reportedEvents_.end(), hash) == reportedEvents_.end()) {
         reportedEvents_.push_back(hash);
         Log::Warning(Describe() + ": no operation '" + event.function +

@@ -11,7 +11,8 @@
 //   time the clip passes their time: a looping clip fires them again on every pass, a clip that ends
 //   fires an event at its very end once. Events fire whatever the layer's weight. They call every
 //   operation registered under their name whose owner is still alive; an event no one registered is
-//   logged once per animator.
+//   logged once per animator. The operations of a name are a CallbackList (engine/scene/CallbackList.h):
+//   an event runs those registered when it fires, and the dead owners' operations are dropped.
 // - An event handler may cross-fade, disable or destroy: the frame's remaining events of that layer are
 //   then dropped, as they belong to a state that is no longer playing.
 // - Poses: the bones named by the states' tracks are found below this object once (on first use) and
@@ -32,6 +33,7 @@
 
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetRef.h"
+#include "engine/scene/CallbackList.h"
 #include "engine/scene/Component.h"
 
 namespace ks {
@@ -155,11 +157,11 @@ private:
         Ref<Transform> transform;
         Quaternion rest;
     };
-    struct Handler {
+    // The operations registered under one clip-event name.
+    struct EventHandlers {
         int hash = 0;
         std::string name;
-        Ref<const Object> owner;
-        std::function<void(float)> operation;
+        CallbackList<void(float)> operations;
     };
     // Bound data; const queries may bind on first use, hence mutable.
     struct Runtime {
@@ -191,7 +193,8 @@ private:
     std::shared_ptr<const AnimatorController> override_;
     std::string overrideSource_;
     mutable Runtime rt_;
-    std::deque<Handler> handlers_;
+    // A deque: an operation registered during an event adds a name without moving the list that runs.
+    std::deque<EventHandlers> handlers_;
     std::vector<int> reportedEvents_;
     bool reportedNoController_ = false;
     bool advancing_ = false;

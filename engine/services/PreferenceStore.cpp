@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/assets/detail/Json.h"
+#include "engine/json/Json.h"
 #include "engine/log/Log.h"
 #include "engine/services/DataFolder.h"
 #include "engine/services/Files.h"

@@ -2,8 +2,8 @@
 
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/AlphaTarget.h"
 #include "engine/scene/Transform.h"
-#include "engine/ui/Graphic.h"
 
 namespace ks::Tween {
 namespace {
@@ -97,8 +97,8 @@ TweenHandle ScaleY(Transform& t, float target, float duration) {
 TweenHandle ScaleZ(Transform& t, float target, float duration) {
     return ManagerOf(t.scene()).ScaleAxis(t, 2, target, duration);
 }
-TweenHandle Fade(Graphic& graphic, float alpha, float duration) {
-    return ManagerOf(graphic.scene()).Fade(graphic, alpha, duration);
+TweenHandle Fade(AlphaTarget& target, float alpha, float duration) {
+    return ManagerOf(target.scene()).Fade(target, alpha, duration);
 }
 
 TweenHandle To(InlineFunction<float()> getter, InlineFunction<void(float)> setter, float target,

@@ -53,7 +53,7 @@ TweenHandle ScaleX(Transform& transform, float target, float duration);
 TweenHandle ScaleY(Transform& transform, float target, float duration);
 TweenHandle ScaleZ(Transform& transform, float target, float duration);
 // The alpha of an image's or a text's colour.
-TweenHandle Fade(Graphic& graphic, float alpha, float duration);
+TweenHandle Fade(AlphaTarget& target, float alpha, float duration);
 // A float read through getter at the start and written through setter at every step.
 TweenHandle To(InlineFunction<float()> getter, InlineFunction<void(float)> setter, float target,
                float duration);

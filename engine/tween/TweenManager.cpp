@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/log/Log.h"
+#include "engine/scene/AlphaTarget.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenSlot.h"
-#include "engine/ui/Graphic.h"
 
 namespace ks {
 
@@ -209,8 +209,8 @@ TweenHandle TweenManager::ScaleAxis(Transform& transform, int axis, float target
     return AxisTween(TweenKind::ScaleAxis, "ScaleAxis", transform, axis, target, duration);
 }
 
-TweenHandle TweenManager::Fade(Graphic& graphic, float alpha, float duration) {
-    const uint32_t index = Allocate(TweenKind::Alpha, &graphic, duration);
+TweenHandle TweenManager::Fade(AlphaTarget& target, float alpha, float duration) {
+    const uint32_t index = Allocate(TweenKind::Alpha, &target, duration);
     Hot(index).endV.x = alpha;
     return Handle(index);
 }

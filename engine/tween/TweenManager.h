@@ -32,7 +32,7 @@
 
 namespace ks {
 
-class Graphic;
+class AlphaTarget;
 class Transform;
 
 namespace detail {
@@ -67,7 +67,7 @@ public:
     TweenHandle Scale(Transform& transform, const Vector3& target, float duration);
     TweenHandle ScaleAxis(Transform& transform, int axis, float target, float duration);
     // The alpha of an image's or a text's colour.
-    TweenHandle Fade(Graphic& graphic, float alpha, float duration);
+    TweenHandle Fade(AlphaTarget& target, float alpha, float duration);
     // A float read through getter at the start and written through setter at every step.
     TweenHandle To(InlineFunction<float()> getter, InlineFunction<void(float)> setter, float target,
                    float duration);

@@ -32,7 +32,7 @@ enum class TweenKind : uint8_t {
     LocalEulerRotation,
     Scale,  // local scale
     ScaleAxis,
-    Alpha,  // a Graphic's colour alpha
+    Alpha,  // an AlphaTarget (a UI graphic) fades
     Float,  // a float through a setter (and a getter for the start)
     Path,   // world position along a PathCurve
     Sequence,

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "engine/log/Log.h"
+#include "engine/scene/AlphaTarget.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenSlot.h"
-#include "engine/ui/Graphic.h"
 
 namespace ks {
 
@@ -35,8 +35,8 @@ inline Quaternion Mix(const Quaternion& a, const Quaternion& b, float t) {
 inline Transform& AsTransform(Object* target) {
     return *static_cast<Transform*>(target);
 }
-inline Graphic& AsGraphic(Object* target) {
-    return *static_cast<Graphic*>(target);
+inline AlphaTarget& AsAlphaTarget(Object* target) {
+    return *static_cast<AlphaTarget*>(target);
 }
 
 void NextStep(TweenSlotExtra& extra) {
@@ -133,7 +133,7 @@ void TweenManager::ReadCurrent(uint32_t index, Object* target, Vector3& v, Quate
             v.x = AsTransform(target).LocalScale()[slot.axis];
             break;
         case TweenKind::Alpha:
-            v.x = AsGraphic(target).Alpha();
+            v.x = AsAlphaTarget(target).Alpha();
             break;
         case TweenKind::Float: {
             TweenSlotExtra& extra = Extra(index);
@@ -223,7 +223,7 @@ void TweenManager::Apply(uint32_t index, Object* target, float e) {
             break;
         }
         case TweenKind::Alpha:
-            AsGraphic(target).SetAlpha(Mix(slot.startV.x, slot.endV.x, e));
+            AsAlphaTarget(target).SetAlpha(Mix(slot.startV.x, slot.endV.x, e));
             break;
         case TweenKind::Float: {
             TweenSlotExtra& extra = Extra(index);

@@ -7,11 +7,11 @@
 // - The alpha is the colour's alpha: fading to 0 hides a widget but it still takes hits.
 
 #include "engine/math/Color.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/AlphaTarget.h"
 
 namespace ks {
 
-class Graphic : public Component {
+class Graphic : public AlphaTarget {
 public:
     Color color = Color::White();
     // Whether the pointer stops at this graphic (and reaches the widget it belongs to).
@@ -19,8 +19,8 @@ public:
 
     Color GetColor() const { return color; }
     void SetColor(const Color& c) { color = c; }
-    float Alpha() const { return color.a; }
-    void SetAlpha(float a) { color.a = a; }
+    float Alpha() const override { return color.a; }
+    void SetAlpha(float a) override { color.a = a; }
 };
 
 }  // namespace ks

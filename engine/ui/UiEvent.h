@@ -6,17 +6,16 @@
 //   at run time (AddListener). Invoke runs the authored calls first, then the added listeners, in order.
 // - Copying a UiEvent (a copied widget) copies the authored calls only: run-time listeners belong to the
 //   code that added them, as in a freshly loaded scene.
-// - A listener added with an owner is skipped once the owner is destroyed; listeners without an owner
-//   must only capture what lives as long as the widget.
-// - Listeners may add or remove listeners while the event runs: added ones run from the next invoke,
-//   RemoveAllListeners stops the current run after the running listener.
+// - The listeners are a CallbackList (engine/scene/CallbackList.h): one added with an owner is skipped
+//   and dropped once the owner is destroyed; listeners without an owner must only capture what lives as
+//   long as the widget. An invoke runs the listeners it found when the authored calls were done: one
+//   added meanwhile runs from the next invoke, and RemoveAllListeners empties the list for the next.
 
-#include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/scene/CallbackList.h"
 #include "engine/scene/Object.h"
 
 namespace ks {
@@ -47,19 +46,13 @@ public:
     void AddListener(const Object& owner, std::function<void()> listener);
     // Removes every listener added at run time (authored calls stay).
     void RemoveAllListeners();
-    // Number of listeners added at run time.
-    int ListenerCount() const { return static_cast<int>(listeners_.size()); }
+    // Number of live listeners added at run time.
+    int ListenerCount() const { return static_cast<int>(listeners_.Count()); }
     // Runs the authored calls, then the listeners; `context` names the widget in warnings.
     void Invoke(const GameObject* context = nullptr);
 
 private:
-    struct Listener {
-        std::function<void()> fn;
-        Ref<const Object> owner;
-        bool hasOwner = false;
-    };
-    std::vector<std::shared_ptr<Listener>> listeners_;
-    uint32_t clearCount_ = 0;
+    CallbackList<void()> listeners_;
 };
 
 }  // namespace ks

@@ -1,8 +1,6 @@
 #include "engine/ui/UiTypes.h"
 
-#include "engine/animation/Animator.h"
 #include "engine/assets/TypeRegistry.h"
-#include "engine/camera/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -11,47 +9,8 @@
 #include "engine/ui/Text.h"
 
 namespace ks {
-namespace {
 
-void RegisterCameraTypes(TypeRegistry& r) {
-    r.Component<Camera>("Camera")
-        .Field("orthographic", &Camera::orthographic)
-        .Field("fieldOfView", &Camera::fieldOfView)
-        .Field("orthographicSize", &Camera::orthographicSize)
-        .Field("nearClipPlane", &Camera::nearClipPlane)
-        .Field("farClipPlane", &Camera::farClipPlane)
-        .Field("depth", &Camera::depth)
-        .Field("cullingMask", &Camera::cullingMask);
-}
-
-void RegisterAnimationTypes(TypeRegistry& r) {
-    r.Record<AnimationEventDef>("AnimationEvent")
-        .Field("time", &AnimationEventDef::time)
-        .Field("function", &AnimationEventDef::function)
-        .Field("floatParameter", &AnimationEventDef::floatParameter);
-    r.Record<RotationKey>("RotationKey")
-        .Field("time", &RotationKey::time)
-        .Field("rotation", &RotationKey::rotation);
-    r.Record<BoneTrack>("BoneTrack").Field("bone", &BoneTrack::bone).Field("keys", &BoneTrack::keys);
-    r.Record<AnimatorState>("AnimatorState")
-        .Field("name", &AnimatorState::name)
-        .Field("length", &AnimatorState::length)
-        .Field("loop", &AnimatorState::loop)
-        .Field("speed", &AnimatorState::speed)
-        .Field("events", &AnimatorState::events)
-        .Field("tracks", &AnimatorState::tracks);
-    r.Record<AnimatorLayer>("AnimatorLayer")
-        .Field("name", &AnimatorLayer::name)
-        .Field("defaultWeight", &AnimatorLayer::defaultWeight)
-        .Field("defaultState", &AnimatorLayer::defaultState)
-        .Field("states", &AnimatorLayer::states);
-    r.DataAsset<AnimatorController>("AnimatorController").Field("layers", &AnimatorController::layers);
-    r.Component<Animator>("Animator")
-        .Field("controller", &Animator::controller)
-        .Field("speed", &Animator::speed);
-}
-
-void RegisterWidgetTypes(TypeRegistry& r) {
+void RegisterUiTypes(TypeRegistry& r) {
     r.Enum<CanvasRenderMode>("CanvasRenderMode", {{"ScreenSpaceOverlay", 0}, {"WorldSpace", 1}});
     r.Enum<ImageType>("ImageType", {{"Simple", 0}, {"Sliced", 1}, {"Filled", 2}});
     r.Enum<FillMethod>("FillMethod", {{"Horizontal", 0}, {"Vertical", 1}, {"Radial360", 2}});
@@ -103,14 +62,6 @@ void RegisterWidgetTypes(TypeRegistry& r) {
         .Field("onClick", &Button::onClick);
     r.Component<PointerDownHandler>("PointerDownHandler")
         .Field("onPointerDown", &PointerDownHandler::onPointerDown);
-}
-
-}  // namespace
-
-void RegisterUiTypes(TypeRegistry& registry) {
-    RegisterCameraTypes(registry);
-    RegisterAnimationTypes(registry);
-    RegisterWidgetTypes(registry);
 }
 
 }  // namespace ks

@@ -1,9 +1,10 @@
 #pragma once
-// Registration of the UI, input, camera and animation types with the type registry.
+// Registration of the UI widget types with the type registry (called once per program by
+// RegisterEngineTypes; repeating it is harmless).
 
 namespace ks {
 class TypeRegistry;
-// Registers Camera, Animator and its AnimatorController data asset, Canvas, RectTransform, Image, Text,
-// Button and PointerDownHandler with their records and enumerations (idempotent).
+// Registers Canvas, RectTransform, Graphic (abstract), Image, Text, Button and PointerDownHandler with
+// their records and enumerations.
 void RegisterUiTypes(TypeRegistry& registry);
 }  // namespace ks

@@ -20,9 +20,9 @@
 #include "engine/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/AssetWriter.h"
+#include "engine/assets/RecordJson.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/scene/Scene.h"
-#include "engine/services/RecordJson.h"
 
 namespace ks {
 namespace {

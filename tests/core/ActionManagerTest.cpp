@@ -1,5 +1,5 @@
-// The event hub: its 26 slots in order, the one-step clear, raise and query semantics (order, value taken
-// at the raise, repeats, last provider wins, assignment), owners, and the trace of every raise and query.
+// The event hub: every slot traced under its name, the one-step clear, raise and query semantics (order,
+// value taken at the raise, repeats, last provider wins, assignment), owners, and the trace's arguments.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "core/ActionManager.h"
+#include "levels/CoverWall.h"
+#include "levels/EnemyWave.h"
+#include "persistence/GameData.h"
 #include "tests/support/GameFixture.h"
 
 namespace ks {
@@ -20,23 +23,62 @@ public:
 
 class HubTest : public test::GameTest {};
 
-TEST_F(HubTest, HoldsTheTwentySixSlotsInTableOrderWithTheirKinds) {
-    const char* expected[] = {
-        "GetItemFromPool",  "ReturnItemToPool",   "GetParticle",    "ReturnParticleToPool",
-        "UpgradePlayer",    "GameData",           "OnDataReaded",   "UpdateData",
-        "SetMoney",         "SetPlayerState",     "SetCamera",      "Fired",
-        "AimActive",        "GetPlayerTransform", "WaveClear",      "CrossOnEnemy",
-        "UpdatePlayerPath", "MergablePurchased",  "ActiveDragable", "Merged",
-        "SetActiveGun",     "SetActiveOutfit",    "StartLevel",     "PlayerReload",
-        "MedkitUsed",       "SetWeaponsActive"};
-    const auto slots = HubRegistry::Slots();
-    ASSERT_EQ(slots.size(), std::size(expected));
-    for (size_t i = 0; i < slots.size(); ++i) {
-        SCOPED_TRACE(expected[i]);
-        EXPECT_EQ(slots[i]->Name(), expected[i]);
-        const bool query = slots[i]->Name() == "GetItemFromPool" || slots[i]->Name() == "GetParticle" ||
-                           slots[i]->Name() == "GameData" || slots[i]->Name() == "GetPlayerTransform";
-        EXPECT_EQ(slots[i]->Kind(), query ? HubSlotKind::Query : HubSlotKind::Event);
+// The trace is where slot names show: scenario scripts stop on them and tests read them. Every slot of
+// the hub has a case, so a slot added without one, or one constructed under another slot's name, fails.
+TEST_F(HubTest, EveryRaiseAndQueryIsTracedUnderItsOwnSlotName) {
+    struct Case {
+        const HubSlot* slot;
+        const char* name;
+        std::function<void()> use;
+    };
+    using AM = ActionManager;
+    GameData data;
+    const Case cases[] = {
+        {&AM::GetItemFromPool, "GetItemFromPool",
+         [] { AM::GetItemFromPool.Call(PoolType::PistolBullet, Vector3(), nullptr); }},
+        {&AM::ReturnItemToPool, "ReturnItemToPool",
+         [] { AM::ReturnItemToPool.Raise(nullptr, PoolType::BigBomb); }},
+        {&AM::GetParticle, "GetParticle",
+         [] { AM::GetParticle.Call(ParticleType::Confetti, Vector3(), nullptr); }},
+        {&AM::ReturnParticleToPool, "ReturnParticleToPool",
+         [] { AM::ReturnParticleToPool.Raise(nullptr, ParticleType::Confetti, 1.f); }},
+        {&AM::UpgradePlayer, "UpgradePlayer", [] { AM::UpgradePlayer.Raise(UpgradeType::TestUpgrade); }},
+        {&AM::GameData, "GameData", [] { AM::GameData.Call(); }},
+        {&AM::OnDataReaded, "OnDataReaded", [&data] { AM::OnDataReaded.Raise(data, true); }},
+        {&AM::UpdateData, "UpdateData", [] { AM::UpdateData.Raise(); }},
+        {&AM::SetMoney, "SetMoney", [] { AM::SetMoney.Raise(5.f); }},
+        {&AM::SetPlayerState, "SetPlayerState", [] { AM::SetPlayerState.Raise(PlayerState::Cover); }},
+        {&AM::SetCamera, "SetCamera",
+         [] { AM::SetCamera.Raise(PlayerState::FirstPerson, nullptr, CameraArrived(), nullptr, nullptr); }},
+        {&AM::Fired, "Fired", [] { AM::Fired.Raise(); }},
+        {&AM::AimActive, "AimActive", [] { AM::AimActive.Raise(true); }},
+        {&AM::GetPlayerTransform, "GetPlayerTransform", [] { AM::GetPlayerTransform.Call(); }},
+        {&AM::WaveClear, "WaveClear", [] { AM::WaveClear.Raise(nullptr); }},
+        {&AM::CrossOnEnemy, "CrossOnEnemy", [] { AM::CrossOnEnemy.Raise(false); }},
+        {&AM::UpdatePlayerPath, "UpdatePlayerPath", [] { AM::UpdatePlayerPath.Raise(nullptr, {}); }},
+        {&AM::MergablePurchased, "MergablePurchased",
+         [] { AM::MergablePurchased.Raise(MergableType::Outfit); }},
+        {&AM::ActiveDragable, "ActiveDragable", [] { AM::ActiveDragable.Raise(nullptr); }},
+        {&AM::Merged, "Merged", nullptr},  // its Slot is merge/'s type; the merge tests raise it
+        {&AM::SetActiveGun, "SetActiveGun", [] { AM::SetActiveGun.Raise(GunType::SMG, GunModelType::SMG); }},
+        {&AM::SetActiveOutfit, "SetActiveOutfit", [] { AM::SetActiveOutfit.Raise(3); }},
+        {&AM::StartLevel, "StartLevel", [] { AM::StartLevel.Raise(); }},
+        {&AM::PlayerReload, "PlayerReload", [] { AM::PlayerReload.Raise(); }},
+        {&AM::MedkitUsed, "MedkitUsed", [] { AM::MedkitUsed.Raise(); }},
+        {&AM::SetWeaponsActive, "SetWeaponsActive", [] { AM::SetWeaponsActive.Raise(true); }},
+    };
+    EXPECT_EQ(std::size(cases), HubRegistry::Slots().size()) << "every slot of the hub needs a case";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(HubRegistry::Find(c.name), c.slot);
+        if (!c.use) continue;
+        game.trace.lines.clear();
+        c.use();
+        ASSERT_EQ(game.trace.lines.size(), 1u) << "one line per raise or call, listened to or not";
+        const std::string& line = game.trace.lines.front();
+        const std::string kind = c.slot->Kind() == HubSlotKind::Query ? "query" : "hub";
+        EXPECT_NE(line.find("\"kind\": \"" + kind + "\""), std::string::npos) << line;
+        EXPECT_NE(line.find("\"slot\": \"" + std::string(c.name) + "\""), std::string::npos) << line;
     }
 }
 
@@ -127,7 +169,7 @@ TEST_F(HubTest, AHandlerAddedThreeTimesIsCalledThreeTimes) {
     EXPECT_EQ(dragable.aims, (std::vector<bool>{false, false, false}));
 }
 
-TEST_F(HubTest, HandlersOfDeactivatedOwnersRunAndOfDestroyedOwnersAreSkipped) {
+TEST_F(HubTest, HandlersOfDeactivatedOwnersRunAndOfDestroyedOwnersAreSkippedAndDropped) {
     Scene& scene = game.NewScene();
     Listener& pooled = scene.CreateGameObject("Pooled").AddComponent<Listener>();
     Listener& dead = scene.CreateGameObject("Dead").AddComponent<Listener>();
@@ -138,7 +180,7 @@ TEST_F(HubTest, HandlersOfDeactivatedOwnersRunAndOfDestroyedOwnersAreSkipped) {
 
     ActionManager::AimActive.Raise(true);
     EXPECT_EQ(pooled.aims, std::vector<bool>{true}) << "an inactive owner still hears the hub";
-    EXPECT_EQ(ActionManager::AimActive.HandlerCount(), 2u) << "nothing is removed before the clear";
+    EXPECT_EQ(ActionManager::AimActive.HandlerCount(), 1u) << "the destroyed owner's handler is dropped";
 }
 
 TEST_F(HubTest, QueryUsesTheLastProviderAndEmptyYieldsNone) {
@@ -213,10 +255,6 @@ TEST_F(HubTest, SlotsNobodyUsesWorkLikeAnyOther) {
         c.subscribe(calls);
         c.raise();
         EXPECT_EQ(calls, 1);
-        ASSERT_FALSE(game.trace.lines.empty());
-        EXPECT_NE(game.trace.lines.back().find("\"slot\": \"" + std::string(c.slot) + "\""),
-                  std::string::npos)
-            << game.trace.lines.back();
     }
 }
 

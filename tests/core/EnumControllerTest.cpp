@@ -1,98 +1,21 @@
-// The game's vocabulary: every enumeration keeps its exact values and names, the registry knows them by
-// name and by integer, descriptions fall back to names, and interfaces are found on objects.
+// The game's vocabulary where it meets the outside: names that assets and the trace spell, integers that
+// the save file keeps, descriptions that fall back to names, and interfaces found on objects.
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
+#include <string>
 
+#include "core/ActionManager.h"
 #include "core/EnumController.h"
 #include "core/EnumExtension.h"
 #include "core/Interfaces.h"
+#include "engine/assets/RecordJson.h"
 #include "engine/assets/TypeRegistry.h"
+#include "persistence/GameData.h"
 #include "tests/support/GameFixture.h"
 
 namespace ks {
 namespace {
-
-// The names of E in value order, joined with spaces.
-template <NamedEnum E>
-std::string JoinedNames() {
-    std::string out;
-    for (int i = 0; i < EnumCount<E>(); ++i) {
-        if (i) out += ' ';
-        out += EnumName(static_cast<E>(i));
-    }
-    return out;
-}
-
-template <NamedEnum E>
-std::function<std::string()> Names() {
-    return [] { return JoinedNames<E>(); };
-}
-
-TEST(EnumControllerTest, EveryEnumerationHasItsNamesInValueOrder) {
-    struct Case {
-        const char* name;
-        std::function<std::string()> names;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"PoolType", Names<PoolType>(),
-         "Default PistolBullet GhostText MergableWeapon MergableOutfit BigBomb"},
-        {"ParticleType", Names<ParticleType>(), "Confetti"},
-        {"UpgradeType", Names<UpgradeType>(), "TestUpgrade"},
-        {"CoverType", Names<CoverType>(), "LeftCover RightCover ShortWall Uncovered"},
-        {"PlayerState", Names<PlayerState>(), "ThirdPerson FirstPerson Cover"},
-        {"EnemySpawnGroupType", Names<EnemySpawnGroupType>(), "BikerGang Cartel"},
-        {"EnemySpawnType", Names<EnemySpawnType>(), "V1 V2 V3 V4 V5 Boss SuicideBomber"},
-        {"EnemyMovementState", Names<EnemyMovementState>(), "IdleWaiting WaitingPlayer WaitingOnFoot"},
-        {"BulletType", Names<BulletType>(), "FromPlayer FromEnemy"},
-        {"GunType", Names<GunType>(), "Pistol Shotgun SMG Riffle HandWeapon"},
-        {"GunFireType", Names<GunFireType>(), "Single SemiAuto Auto"},
-        {"GunModelType", Names<GunModelType>(), "Pistol1 Pistol2 Shotgun SMG AK47 M4 Knife Bat"},
-        {"OutFitModelType", Names<OutFitModelType>(), "Level1 Level2 Level3 Level4 Level5 Level6 Level7"},
-        {"MergableType", Names<MergableType>(), "Weapon Outfit"},
-        {"SlotType", Names<SlotType>(), "Merge Equip"},
-        {"BodyPartType", Names<BodyPartType>(),
-         "Head Hips MiddleSpine LeftArm LeftForeArm RightArm RightForeArm LeftUpLeg LeftLeg RightUpLeg "
-         "RightLeg"},
-        {"SettingButtonType", Names<SettingButtonType>(), "Vibration Sound"},
-        {"GameEndType", Names<GameEndType>(), "GameWin GameFail"},
-        {"ButtonType", Names<ButtonType>(), "Next Retry"},
-        {"MainAnimations", Names<MainAnimations>(),
-         "CoverWait LowerCoverIdle CoverShooting LowerWallCoverShooting Idle Shooting Run Aiming HitReaction "
-         "KneelingIdle KneelingFire KneelingUp Reloading FirstPersonIdle FirstPersonShooting HeadHitReaction "
-         "HipsHitReaction SpineHitReaction RightUpperLegHitReaction LeftUpperLegHitReaction "
-         "RightLegHitReaction "
-         "LeftLegHitReaction RightArmHitReaction LeftArmHitReaction RightElbowHitReaction "
-         "LeftElbowHitReaction "
-         "Driving CarOut"},
-        {"AnimationType", Names<AnimationType>(),
-         "PistolCoverWait RifleCoverWait PistolLowerWallCoverIdle CoverShootingPistol LowerWallCoverShooting "
-         "PistolIdle PistolShooting PistolRun PistolAimingIdle PistolHitReaction PistolKneelingIdle "
-         "RifleIdle "
-         "RifleAimingIdle FiringRifle RifleReloading RifleRun RifleRunningReload WalkAndFiringRifle "
-         "RifleHitReaction FiringRifle2 FirstPersonPistolIdle FirstPersonPistolShooting FirstPersonRifleIdle "
-         "FirstPersonFiringRifle CoverShootingRifle PistolHeadHitReaction PistolHipsHitReaction "
-         "PistolSpineHitReaction PistolRightUpperLegHitReaction PistolLeftUpperLegHitReaction "
-         "PistolRightLegHitReaction PistolLeftLegHitReaction PistolRightArmHitReaction "
-         "PistolLeftArmHitReaction "
-         "PistolRightElbowHitReaction PistolLeftElbowHitReaction RifleHeadHitReaction RifleHipsHitReaction "
-         "RifleSpineHitReaction RifleRightUpperLegHitReaction RifleLeftUpperLegHitReaction "
-         "RifleRightLegHitReaction RifleLeftLegHitReaction RifleRightArmHitReaction RifleLeftArmHitReaction "
-         "RifleRightElbowHitReaction RifleLeftElbowHitReaction PistolKneelingFire RifleKneelingIdle "
-         "RifleKneelingFire PistolKneelingUp RifleKneelingUp PistolReloading Driving CarOut "
-         "RifleLowerWallCoverIdle KnifeIdle KnifeRunning KnifeAiming KnifeAttack KnifeHeadHitReaction "
-         "KnifeHipsHitReaction KnifeSpineHitReaction KnifeRightUpperLegHitReaction "
-         "KnifeLeftUpperLegHitReaction "
-         "KnifeRightLegHitReaction KnifeLeftLegHitReaction KnifeRightArmHitReaction KnifeLeftArmHitReaction "
-         "KnifeRightElbowHitReaction KnifeLeftElbowHitReaction"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.names(), c.expected);
-    }
-}
 
 TEST(EnumControllerTest, ValuesThatArePersistedOrComparedKeepTheirIntegers) {
     EXPECT_EQ(static_cast<int32_t>(MergableType::Weapon), 0);
@@ -107,22 +30,116 @@ TEST(EnumControllerTest, ValuesThatArePersistedOrComparedKeepTheirIntegers) {
     EXPECT_EQ(EnumName(static_cast<PoolType>(-1)), "");
 }
 
-TEST(EnumControllerTest, RegisteredEnumerationsReadByNameAndByInteger) {
-    test::GameFixture game;
-    const EnumInfo* info = TypeRegistry::Instance().FindEnum(typeid(MergableType));
-    ASSERT_NE(info, nullptr);
-    EXPECT_EQ(info->name, "MergableType");
-    ASSERT_NE(info->NameOf(1), nullptr);
-    EXPECT_EQ(*info->NameOf(1), "Outfit");
-    int value = -1;
-    EXPECT_TRUE(info->ValueOf("Outfit", value));
-    EXPECT_EQ(value, 1);
+// Assets and scenes spell enumerations by name and the loader reads them through the registry: each
+// name must come back as its own value (a repeated or missing name would load as another value).
+template <NamedEnum E>
+void ExpectNamesReadBackAsTheirValues() {
+    SCOPED_TRACE(std::string(EnumTypeName<E>()));
+    const EnumInfo* info = TypeRegistry::Instance().FindEnum(typeid(E));
+    ASSERT_NE(info, nullptr) << "not registered";
+    EXPECT_EQ(info->name, EnumTypeName<E>());
+    EXPECT_EQ(info->values.size(), static_cast<size_t>(EnumCount<E>()));
+    for (int value = 0; value < EnumCount<E>(); ++value) {
+        const std::string_view name = EnumName(static_cast<E>(value));
+        ASSERT_FALSE(name.empty()) << "value " << value << " has no name";
+        int read = -1;
+        EXPECT_TRUE(info->ValueOf(name, read)) << name;
+        EXPECT_EQ(read, value) << name << " reads back as another value";
+        const std::string* written = info->NameOf(value);
+        ASSERT_NE(written, nullptr) << value;
+        EXPECT_EQ(*written, name);
+    }
+}
 
-    const EnumInfo* animations = TypeRegistry::Instance().FindEnum(typeid(AnimationType));
-    ASSERT_NE(animations, nullptr);
-    EXPECT_EQ(animations->values.size(), 71u);
-    ASSERT_NE(TypeRegistry::Instance().FindEnum(typeid(GameEndType)), nullptr);
-    ASSERT_NE(TypeRegistry::Instance().FindEnum(typeid(ButtonType)), nullptr);
+TEST(EnumControllerTest, EveryEnumerationReadsBackFromItsNames) {
+    test::GameFixture game;
+    ExpectNamesReadBackAsTheirValues<PoolType>();
+    ExpectNamesReadBackAsTheirValues<ParticleType>();
+    ExpectNamesReadBackAsTheirValues<UpgradeType>();
+    ExpectNamesReadBackAsTheirValues<CoverType>();
+    ExpectNamesReadBackAsTheirValues<PlayerState>();
+    ExpectNamesReadBackAsTheirValues<EnemySpawnGroupType>();
+    ExpectNamesReadBackAsTheirValues<EnemySpawnType>();
+    ExpectNamesReadBackAsTheirValues<EnemyMovementState>();
+    ExpectNamesReadBackAsTheirValues<BulletType>();
+    ExpectNamesReadBackAsTheirValues<GunType>();
+    ExpectNamesReadBackAsTheirValues<GunFireType>();
+    ExpectNamesReadBackAsTheirValues<GunModelType>();
+    ExpectNamesReadBackAsTheirValues<OutFitModelType>();
+    ExpectNamesReadBackAsTheirValues<MergableType>();
+    ExpectNamesReadBackAsTheirValues<SlotType>();
+    ExpectNamesReadBackAsTheirValues<BodyPartType>();
+    ExpectNamesReadBackAsTheirValues<SettingButtonType>();
+    ExpectNamesReadBackAsTheirValues<GameEndType>();
+    ExpectNamesReadBackAsTheirValues<ButtonType>();
+    ExpectNamesReadBackAsTheirValues<MainAnimations>();
+    ExpectNamesReadBackAsTheirValues<AnimationType>();
+}
+
+// GameData.json holds kinds and levels as integers: a file written by an earlier build must read the same.
+TEST(EnumControllerTest, TheSaveFileKeepsMergeKindsAndLevelsAsIntegers) {
+    test::GameFixture game;
+    GameData data;
+    data.slotsData = {{false, 0, static_cast<int>(GunModelType::M4), MergableType::Weapon},
+                      {false, 1, static_cast<int>(OutFitModelType::Level7), MergableType::Outfit}};
+    const std::string text = RecordJson::Write(data);
+    EXPECT_EQ(text, R"({
+    "slotsData": [
+        {
+            "emptySlot": false,
+            "slotIndex": 0,
+            "dragableLevel": 5,
+            "mergableType": 0
+        },
+        {
+            "emptySlot": false,
+            "slotIndex": 1,
+            "dragableLevel": 6,
+            "mergableType": 1
+        }
+    ]
+}
+)");
+
+    GameData read;
+    std::string error;
+    ASSERT_TRUE(RecordJson::Read(R"({"slotsData": [
+        {"emptySlot": false, "slotIndex": 3, "dragableLevel": 7, "mergableType": 0},
+        {"emptySlot": false, "slotIndex": 4, "dragableLevel": 0, "mergableType": 1}]})",
+                                 read, &error))
+        << error;
+    ASSERT_EQ(read.slotsData.size(), 2u);
+    EXPECT_EQ(read.slotsData[0].mergableType, MergableType::Weapon);
+    EXPECT_EQ(static_cast<GunModelType>(read.slotsData[0].dragableLevel), GunModelType::Bat);
+    EXPECT_EQ(read.slotsData[1].mergableType, MergableType::Outfit);
+    EXPECT_EQ(static_cast<OutFitModelType>(read.slotsData[1].dragableLevel), OutFitModelType::Level1);
+}
+
+// The trace names enumeration values, which is what scenario scripts and the soak runs read.
+TEST(EnumControllerTest, TraceLinesNameEnumerationValues) {
+    test::GameFixture game;
+    struct Case {
+        const char* name;
+        std::function<void()> raise;
+        const char* args;
+    };
+    const Case cases[] = {
+        {"two enumerations",
+         [] { ActionManager::SetActiveGun.Raise(GunType::HandWeapon, GunModelType::Bat); },
+         R"("args": ["HandWeapon", "Bat"])"},
+        {"the value 0", [] { ActionManager::SetPlayerState.Raise(PlayerState::ThirdPerson); },
+         R"("args": ["ThirdPerson"])"},
+        {"beside other arguments",
+         [] { ActionManager::ReturnItemToPool.Raise(nullptr, PoolType::GhostText); },
+         R"("args": [null, "GhostText"])"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game.trace.lines.clear();
+        c.raise();
+        ASSERT_EQ(game.trace.lines.size(), 1u);
+        EXPECT_NE(game.trace.lines[0].find(c.args), std::string::npos) << game.trace.lines[0];
+    }
 }
 
 TEST(EnumControllerTest, DescriptionIsTheDeclaredTextElseTheName) {

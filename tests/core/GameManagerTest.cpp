@@ -9,8 +9,10 @@
 #include "core/GameManager.h"
 #include "core/ObjectManager.h"
 #include "core/Run.h"
-#include "core/ZelmManagers.h"
+#include "core/StringUtil.h"
+#include "engine/services/PreferenceStore.h"
 #include "engine/tween/Tween.h"
+#include "levels/ZelmManagers.h"
 #include "persistence/PrefManager.h"
 #include "tests/support/GameFixture.h"
 
@@ -125,6 +127,31 @@ TEST_F(GameManagerTest, TransitionsStoreTheLevelEmptyTheHubAndReloadMain) {
         EXPECT_EQ(fresh.GameStart.Count(), 1u);
         EXPECT_EQ(fresh.GameWin.Count(), 1u);
         EXPECT_EQ(fresh.GameFail.Count(), 1u);
+    }
+}
+
+// The transitions keep the level through the preference store itself (core sits below persistence/), so
+// an unset level must count from the same first level as the preference facade.
+TEST_F(GameManagerTest, TransitionsFromAnUnsetLevelCountFromTheFirstLevel) {
+    struct Case {
+        const char* name;
+        void (GameManager::*transition)();
+        int storedAfter;
+    };
+    const Case cases[] = {
+        {"NextLevel", &GameManager::NextLevel, 2},
+        {"PreviousLevel", &GameManager::PreviousLevel, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PreferenceStore::Current().DeleteKey(StringUtil::PREF_LEVEL);
+        LoadMain();
+        game.trace.lines.clear();
+        (GameManager::Instance().*c.transition)();
+        EXPECT_EQ(PrefManager::GetLevel(), c.storedAfter);
+        const auto prefs = game.TraceOf("prefs");
+        ASSERT_EQ(prefs.size(), 1u);
+        EXPECT_NE(prefs[0].find("\"LevelIndex\""), std::string::npos) << prefs[0];
     }
 }
 

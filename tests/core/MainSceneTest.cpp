@@ -3,7 +3,7 @@
 
 #include "core/GameManager.h"
 #include "core/ObjectManager.h"
-#include "core/ZelmManagers.h"
+#include "levels/ZelmManagers.h"
 #include "persistence/DataManager.h"
 #include "persistence/PrefManager.h"
 #include "tests/support/GameFixture.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "core/ZelmManagers.h"
 #include "enemies/EnemyBase.h"
 #include "levels/CoverWall.h"
 #include "levels/LevelController.h"
 #include "levels/LevelManager.h"
+#include "levels/ZelmManagers.h"
 #include "persistence/PrefManager.h"
 #include "tests/levels/LevelTestSupport.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "core/ZelmManagers.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/tween/Tween.h"
 #include "levels/LevelController.h"
 #include "levels/LevelManager.h"
+#include "levels/ZelmManagers.h"
 #include "tests/pools/GameSceneTest.h"
 #include "ui/ProgressBar.h"
 #include "ui/Rotate.h"

@@ -13,9 +13,9 @@
 
 #include "engine/assets/AssetError.h"
 #include "engine/assets/TypeRegistry.h"
-#include "engine/assets/detail/Json.h"
 #include "engine/assets/detail/Presence.h"
 #include "engine/assets/detail/RecordText.h"
+#include "engine/json/Json.h"
 
 namespace ks::detail {
 

@@ -98,13 +98,15 @@ TEST_F(TweenTest, CompleteAllEndsEveryTweenSoTheSceneCanReload) {
     Transform& b = Make("B");
     int completions = 0;
     Tween::Move(a, {1, 0, 0}, 1).OnComplete([&] { ++completions; });
-    Tween::Fade(b.gameObject().AddComponent<Graphic>(), 0, 1).SetDelay(3).OnComplete([&] { ++completions; });
+    Tween::Fade(b.gameObject().AddComponent<FadeProbe>(), 0, 1).SetDelay(3).OnComplete([&] {
+        ++completions;
+    });
     Tween::Scale(b, 3, 1).SetUpdate(UpdateType::Physics).OnComplete([&] { ++completions; });
     engine.RunFrames(5);
     EXPECT_EQ(Tween::CompleteAll(), 3);
     EXPECT_EQ(completions, 3);
     EXPECT_EQ(a.Position(), Vector3(1, 0, 0));
-    EXPECT_EQ(b.gameObject().GetComponent<Graphic>()->Alpha(), 0.0f);
+    EXPECT_EQ(b.gameObject().GetComponent<FadeProbe>()->Alpha(), 0.0f);
     EXPECT_EQ(Manager().ActiveCount(), 0u);
     engine.CreateEmptyScene("Main");  // the reload: nothing left to run or to dangle
     engine.RunFrames(3);

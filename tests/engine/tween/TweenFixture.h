@@ -9,14 +9,22 @@
 
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/AlphaTarget.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/tween/TweenSystem.h"
-#include "engine/ui/Graphic.h"
 
 namespace ks::test {
+
+// A component with an opacity, standing in for a UI graphic.
+class FadeProbe : public AlphaTarget {
+public:
+    float alpha = 1.0f;
+    float Alpha() const override { return alpha; }
+    void SetAlpha(float a) override { alpha = a; }
+};
 
 class TweenTest : public ::testing::Test {
 protected:

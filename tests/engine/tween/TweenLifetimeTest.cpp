@@ -25,7 +25,7 @@ TEST_F(TweenTest, TweenOnADestroyedTargetStopsQuietly) {
          }},
         {"fade of a destroyed graphic on a live object",
          [](GameObject& o, std::function<void()>& destroy) {
-             Graphic& g = o.AddComponent<Graphic>();
+             FadeProbe& g = o.AddComponent<FadeProbe>();
              destroy = [&g] { Destroy(g); };
              return Tween::Fade(g, 0, 1);
          }},

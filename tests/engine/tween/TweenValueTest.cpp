@@ -15,7 +15,7 @@ Vector3 Xyz(const Quaternion& q) {
 struct Subject {
     Transform* root;
     Transform* child;
-    Graphic* graphic;
+    FadeProbe* graphic;
     float value = 2.0f;
 };
 
@@ -109,7 +109,7 @@ TEST_F(TweenTest, EveryKindIsHalfwayAtHalfTimeAndExactlyAtItsEndAtTheEnd) {
         Subject s{&Make("Root"), &Make("Child"), nullptr};
         s.child->SetParent(&parent, false);
         s.child->SetLocalPosition({1, 0, 0});
-        s.graphic = &s.root->gameObject().AddComponent<Graphic>();
+        s.graphic = &s.root->gameObject().AddComponent<FadeProbe>();
 
         TweenHandle h = c.start(s).SetEase(Ease::Linear);
         engine.RunFor(0.5);

@@ -2,6 +2,7 @@
 // listeners that change the list while it runs.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,24 @@ TEST_F(UiEventTest, ListenersMayChangeTheListWhileItRuns) {
     clearing.AddListener([&] { clearing.RemoveAllListeners(); });
     clearing.AddListener([&] { ++second; });
     clearing.Invoke();
-    EXPECT_EQ(second, 0) << "removed listeners do not run";
+    EXPECT_EQ(second, 1) << "the run finishes on the listeners it started with";
     EXPECT_EQ(clearing.ListenerCount(), 0);
+    clearing.Invoke();
+    EXPECT_EQ(second, 1) << "removed listeners do not run again";
+}
+
+TEST_F(UiEventTest, ListenersOfDestroyedOwnersAreDropped) {
+    Component& owner = scene->CreateGameObject("Panel").AddComponent<Switch>();
+    auto token = std::make_shared<int>(0);
+    const std::weak_ptr<int> watch = token;
+    UiEvent event;
+    event.AddListener(owner, [token] {});
+    token.reset();
+    EXPECT_EQ(event.ListenerCount(), 1);
+    DestroyImmediate(owner);
+    EXPECT_EQ(event.ListenerCount(), 0);
+    event.Invoke();
+    EXPECT_TRUE(watch.expired()) << "the listener was dropped, not only skipped";
 }
 
 TEST_F(UiEventTest, CopiesKeepAuthoredCallsButNotRunTimeListeners) {

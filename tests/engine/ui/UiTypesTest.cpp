@@ -1,13 +1,9 @@
-// The registered field names: a small scene and an animation controller written as assets load into the
-// UI, camera and animation components and work.
+// The registered field names: a small canvas written as an asset loads into the widget components, and
+// its authored click call reaches the component it names.
 #include <gtest/gtest.h>
 
-#include "engine/animation/Animator.h"
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/TypeRegistry.h"
-#include "engine/camera/Camera.h"
-#include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Engine.h"
 #include "engine/ui/Button.h"
@@ -25,14 +21,6 @@ public:
     int toggles = 0;
     void OnClickSettingButton() { ++toggles; }
 };
-
-constexpr const char* kController = R"({"type": "AnimatorController", "fields": {"layers": [
-    {"name": "Base Layer", "defaultWeight": 1, "defaultState": "Idle", "states": [
-        {"name": "Idle", "length": 2, "loop": true},
-        {"name": "KnifeAttack", "length": 1, "loop": false, "speed": 2,
-         "events": [{"time": 0.5, "function": "OnAttacked", "floatParameter": 3}],
-         "tracks": [{"bone": "mixamorig:Spine", "keys": [{"time": 0, "rotation": [0, 30, 0]}]}]}]},
-    {"name": "Reloading", "defaultWeight": 0, "defaultState": "", "states": []}]}})";
 
 constexpr const char* kScene = R"([
     {"name": "Canvas", "components": [
@@ -52,12 +40,7 @@ constexpr const char* kScene = R"([
             {"type": "RectTransform"},
             {"type": "Text", "text": "Lv. 7", "fontSize": 48, "alignment": "UpperLeft", "color": [0, 0, 0, 1],
              "raycastTarget": false},
-            {"type": "SoundSwitch"}]}]},
-    {"name": "Main Camera", "tag": "MainCamera", "components": [
-        {"type": "Camera", "orthographic": true, "fieldOfView": 40, "orthographicSize": 7,
-         "nearClipPlane": 0.1, "farClipPlane": 50, "depth": 2, "cullingMask": 33}]},
-    {"name": "Hero", "components": [{"type": "Animator", "controller": {"asset": "animation/Hero"}, "speed": 1.5}],
-     "children": [{"name": "mixamorig:Spine"}]}])";
+            {"type": "SoundSwitch"}]}]}])";
 
 TEST(UiTypesTest, AuthoredSceneLoadsIntoWorkingComponents) {
     TypeRegistry& registry = TypeRegistry::Instance();
@@ -68,14 +51,8 @@ TEST(UiTypesTest, AuthoredSceneLoadsIntoWorkingComponents) {
     UiActions::Register<SoundSwitch>("SoundSwitch", "OnClickSettingButton",
                                      &SoundSwitch::OnClickSettingButton);
 
-    AssetDatabase::ClearCache();
     AssetError error;
-    ASSERT_NE(AssetDatabase::LoadDataFromText(kController, "animation/Hero", nullptr, &error), nullptr)
-        << error.Message();
-
-    InputSystem input;
     Engine engine;
-    engine.AddSystem(&input);
     Scene& scene = engine.CreateEmptyScene("Main");
     LogCapture log;
     ASSERT_TRUE(AssetDatabase::BuildSceneFromText(scene, kScene, "scenes/Test.scene.json", &error))
@@ -96,40 +73,10 @@ TEST(UiTypesTest, AuthoredSceneLoadsIntoWorkingComponents) {
     EXPECT_EQ(text.alignment, TextAlignment::UpperLeft);
     EXPECT_FALSE(text.raycastTarget);
 
-    const Camera* camera = Camera::Main();
-    ASSERT_NE(camera, nullptr);
-    EXPECT_TRUE(camera->orthographic);
-    EXPECT_FLOAT_EQ(camera->orthographicSize, 7.f);
-    EXPECT_FLOAT_EQ(camera->nearClipPlane, 0.1f);
-    EXPECT_FLOAT_EQ(camera->farClipPlane, 50.f);
-    EXPECT_FLOAT_EQ(camera->depth, 2.f);
-    EXPECT_EQ(camera->cullingMask, 33);
-
     // The authored click call reaches the switch through the registered operation.
-    Input::SetPointer({150, 150}, true);
-    engine.Frame();
-    Input::SetPointer({150, 150}, false);
-    engine.Frame();
+    scene.Find("Canvas/Sound Button")->GetComponent<Button>()->Click();
     EXPECT_EQ(scene.Find("Canvas/Settings")->GetComponent<SoundSwitch>()->toggles, 1);
-
-    Animator& animator = *scene.Find("Hero")->GetComponent<Animator>();
-    EXPECT_FLOAT_EQ(animator.speed, 1.5f);
-    EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName("Idle"));
-    EXPECT_EQ(animator.GetLayerIndex("Reloading"), 1);
-    int heard = 0;
-    float value = 0.f;
-    animator.RegisterEvent("OnAttacked", animator, [&](float v) {
-        ++heard;
-        value = v;
-    });
-    animator.CrossFade(Animator::StringToHash("KnifeAttack"), 0.f);
-    engine.RunFor(0.2);  // speed 2 x 1.5: the event at 0.5 s of the clip comes after 1/6 s
-    EXPECT_EQ(heard, 1);
-    EXPECT_FLOAT_EQ(value, 3.f);
-    const Quaternion spine = scene.Find("Hero/mixamorig:Spine")->transform().LocalRotation();
-    EXPECT_LT(Quaternion::Angle(spine, Quaternion::Euler(0, 30, 0)), 0.01f);
     EXPECT_TRUE(log.Lines().empty()) << log.Lines().front().text;
-    engine.RemoveSystem(&input);
 }
 
 }  // namespace

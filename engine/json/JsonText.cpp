@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include "engine/assets/detail/Json.h"
+#include "engine/json/Json.h"
 
 namespace ks::json {
 namespace {

@@ -1,4 +1,4 @@
-#include "core/ZelmManagers.h"
+#include "levels/ZelmManagers.h"
 
 namespace ks {
 

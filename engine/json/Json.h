@@ -1,6 +1,7 @@
 #pragma once
-// Internal to engine/assets and engine/services (never include it elsewhere): the JSON library and the
-// text helpers every reader and writer shares.
+// Json: the one place that includes the JSON library, with the text helpers every engine reader and
+// writer shares (the asset files, prefs.json). Engine modules only: game code reads and writes JSON
+// through RecordJson and the asset loaders, and the library is slow to compile, so few files include it.
 // Design notes:
 // - ordered_json keeps keys in file order, so the first error reported is the first one in the file and
 //   written files keep declaration order.

@@ -2,7 +2,7 @@
 // record untouched.
 #include <gtest/gtest.h>
 
-#include "engine/services/RecordJson.h"
+#include "engine/assets/RecordJson.h"
 #include "tests/engine/assets/AssetTestSupport.h"
 
 namespace ks::test {

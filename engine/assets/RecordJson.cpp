@@ -1,4 +1,4 @@
-#include "engine/services/RecordJson.h"
+#include "engine/assets/RecordJson.h"
 
 #include "engine/assets/detail/RecordText.h"
 

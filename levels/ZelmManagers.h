@@ -2,6 +2,8 @@
 // ZelmManagers: the registry of the authored manager assets (level list, template registry, material
 // registry) and the host of every delayed call of the game (Run::After).
 // Design notes:
+// - It lives here, above pools/, because it hands out their types; core's Run reaches it through the
+//   host that RegisterLevelTypes installs (Run::SetHost), so core does not include this folder.
 // - The three assets are set in the scene; they load on first use and outlive scene loads.
 // - At creation it asks the level list to clear any level left in the scene and create the level for the
 //   stored level number. An unset level list is skipped quietly (scenes built in code for tests have
