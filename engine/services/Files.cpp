@@ -22,9 +22,13 @@ bool Injected(AtomicWriteStep step, const std::string& path) {
     return Hook() && Hook()(step, path);
 }
 
-ReadFailureHook& ReadHook() {
-    static ReadFailureHook hook;
+OperationFailureHook& OperationHook() {
+    static OperationFailureHook hook;
     return hook;
+}
+
+bool Injected(FileOperation operation, const std::string& path) {
+    return OperationHook() && OperationHook()(operation, path);
 }
 
 std::string Reason(const char* what, const std::string& path) {
@@ -37,8 +41,8 @@ void SetFailureHook(FailureHook hook) {
     Hook() = std::move(hook);
 }
 
-void SetReadFailureHook(ReadFailureHook hook) {
-    ReadHook() = std::move(hook);
+void SetOperationFailureHook(OperationFailureHook hook) {
+    OperationHook() = std::move(hook);
 }
 
 bool WriteAtomic(const std::string& path, std::string_view text, std::string* error) {
@@ -87,7 +91,7 @@ bool ReadText(const std::string& path, std::string& out, std::string* error) {
         if (error) *error = std::move(reason);
         return false;
     };
-    if (ReadHook() && ReadHook()(path)) return fail("cannot read " + path + ": " + std::strerror(EIO));
+    if (Injected(FileOperation::Read, path)) return fail("cannot read " + path + ": " + std::strerror(EIO));
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return fail(Reason("cannot open", path));
     struct stat info {};
@@ -129,6 +133,7 @@ bool Remove(const std::string& path) {
 }
 
 bool Move(const std::string& from, const std::string& to) {
+    if (Injected(FileOperation::Move, from)) return false;
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 

@@ -5,7 +5,7 @@
 //   over the target: a crash or failure at any point leaves either the old file or the new one, whole.
 // - Tests inject a failure at any step through SetFailureHook; the temporary file is always removed.
 // - ReadText reports every failure, including one in the middle of the file, so a caller never takes a
-//   cut-short text for the whole file. Tests inject a read failure through SetReadFailureHook.
+//   cut-short text for the whole file. Tests make a read or a move fail through SetOperationFailureHook.
 
 #include <functional>
 #include <string>
@@ -15,6 +15,7 @@
 namespace ks {
 
 enum class AtomicWriteStep { Create, Write, Sync, Rename };
+enum class FileOperation { Read, Move };
 
 namespace Files {
 
@@ -38,9 +39,10 @@ std::vector<std::string> ListFiles(const std::string& folder);
 // Returns true to make WriteAtomic fail at that step (tests only); an empty hook clears it.
 using FailureHook = std::function<bool(AtomicWriteStep step, const std::string& path)>;
 void SetFailureHook(FailureHook hook);
-// Returns true to make ReadText of that path fail with an input/output error (tests only); empty clears.
-using ReadFailureHook = std::function<bool(const std::string& path)>;
-void SetReadFailureHook(ReadFailureHook hook);
+// Returns true to make ReadText (with an input/output error) or Move of that path fail (tests only); an
+// empty hook clears it.
+using OperationFailureHook = std::function<bool(FileOperation operation, const std::string& path)>;
+void SetOperationFailureHook(OperationFailureHook hook);
 
 }  // namespace Files
 }  // namespace ks

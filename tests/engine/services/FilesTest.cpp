@@ -11,7 +11,7 @@ namespace {
 
 class FilesTest : public ::testing::Test {
 protected:
-    void TearDown() override { Files::SetReadFailureHook({}); }
+    void TearDown() override { Files::SetOperationFailureHook({}); }
     TempFolder folder;
 };
 
@@ -22,8 +22,9 @@ TEST_F(FilesTest, ReadTextReturnsTheWholeFileOrAReasonAndLeavesOutUntouched) {
     folder.Write("empty.json", "");
     std::filesystem::create_directories(folder.File("folder.json"));
     folder.Write("failing.json", "{}");
-    Files::SetReadFailureHook(
-        [this](const std::string& path) { return path == folder.File("failing.json"); });
+    Files::SetOperationFailureHook([this](FileOperation operation, const std::string& path) {
+        return operation == FileOperation::Read && path == folder.File("failing.json");
+    });
 
     struct Case {
         const char* name;
