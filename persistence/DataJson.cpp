@@ -17,8 +17,8 @@ std::string TraceName() {
     return dataName + ".json";
 }
 
-// A game-data file that could not be read, or set aside after it failed to parse, may still hold the
-// player's grid: it is never written over for the rest of the run.
+// A game-data file that could not be read, or that failed to parse and could not be set aside, may still
+// hold the player's grid: it is never written over for the rest of the run.
 struct KeptFile {
     bool skipLogged = false;
 };
@@ -81,7 +81,7 @@ void WriteRecord(const TypeInfo& type, const void* record) {
 
 bool ReadRecord(const TypeInfo& type, void* fresh) {
     const std::string path = GetFile();
-    if (Files::Exists(path)) {
+    if (!Files::Absent(path)) {
         std::string text;
         std::string error;
         if (!Files::ReadText(path, text, &error)) {

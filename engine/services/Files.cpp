@@ -122,6 +122,12 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(path, ec);
 }
 
+bool Absent(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) return false;
+    return errno == ENOENT || errno == ENOTDIR;
+}
+
 bool IsFolder(const std::string& path) {
     std::error_code ec;
     return std::filesystem::is_directory(path, ec);

@@ -24,6 +24,9 @@ bool WriteAtomic(const std::string& path, std::string_view text, std::string* er
 // The whole file; false with a reason in `error` when it cannot be read (out is then untouched).
 bool ReadText(const std::string& path, std::string& out, std::string* error = nullptr);
 bool Exists(const std::string& path);
+// True only when nothing is at path. Unlike !Exists, a failure to look (a folder that may not be
+// searched) is not taken for absence, so a file that may be there is never treated as missing.
+bool Absent(const std::string& path);
 bool IsFolder(const std::string& path);
 // Removes a file; false when there was none or it could not be removed.
 bool Remove(const std::string& path);

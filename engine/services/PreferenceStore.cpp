@@ -93,7 +93,7 @@ PreferenceStore& PreferenceStore::Current() {
 }
 
 void PreferenceStore::Read() {
-    if (!Files::Exists(path_)) return;
+    if (Files::Absent(path_)) return;
     std::string text;
     std::string why;
     if (!Files::ReadText(path_, text, &why)) {

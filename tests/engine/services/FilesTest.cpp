@@ -1,5 +1,6 @@
 // File reads that report every failure, and free names for copies kept aside.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -52,6 +53,37 @@ TEST_F(FilesTest, ReadTextReturnsTheWholeFileOrAReasonAndLeavesOutUntouched) {
             EXPECT_NE(error.find(c.expected), std::string::npos) << error;
         }
     }
+}
+
+TEST_F(FilesTest, AbsentMeansNothingIsThereNotThatLookingFailed) {
+    folder.Write("file.json", "{}");
+    std::filesystem::create_directories(folder.File("folder.json"));
+    std::filesystem::create_symlink(folder.File("nowhere"), folder.File("dangling.json"));
+    struct Case {
+        const char* name;
+        const char* file;
+        bool absent;
+    };
+    const Case cases[] = {
+        {"a file", "file.json", false},
+        {"a folder", "folder.json", false},
+        {"nothing", "missing.json", true},
+        {"below a file", "file.json/inner.json", true},
+        {"a link to nothing", "dangling.json", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Files::Absent(folder.File(c.file)), c.absent);
+    }
+}
+
+TEST_F(FilesTest, AFolderThatMayNotBeSearchedHidesNoFileFromAbsent) {
+    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    folder.Write("locked/prefs.json", "{}");
+    std::filesystem::permissions(folder.File("locked"), std::filesystem::perms::none);
+    const bool absent = Files::Absent(folder.File("locked/prefs.json"));
+    std::filesystem::permissions(folder.File("locked"), std::filesystem::perms::owner_all);
+    EXPECT_FALSE(absent);
 }
 
 TEST_F(FilesTest, UnusedPathNeverNamesSomethingThatExists) {
