@@ -30,7 +30,7 @@ public:
     std::string closeSprite;
     // The Image on this object, taken at creation.
     Ref<Image> image;
-    // The switch's state (on); taken from the stored setting at creation.
+    // The switch's state; taken from the stored setting at creation.
     bool active = true;
 
     // Takes the Image of this object and the stored state, applies it and shows the matching sprite.
