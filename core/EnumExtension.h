@@ -9,7 +9,9 @@
 namespace ks::EnumExtension {
 
 // "$" and the amount with one decimal: plain below 1,000, then "k", "Mn", "Bl" and "Tr" bands
-// ("$950.0", "$1.5k", "$2.3Mn", "$5.0Bl"). Negative amounts stay in the plain band ("$-5.0").
+// ("$950.0", "$1.5k", "$2.3Mn", "$5.0Bl"). Negative amounts stay in the plain band ("$-5.0"). The digit
+// shown rounds the amount as written (its shortest decimal spelling), halves away from zero: 0.35 is
+// "$0.4" and 1,250 is "$1.3k".
 std::string ToMoney(float money);
 
 // The value's display text if it has one, otherwise its name.

@@ -102,12 +102,16 @@ std::optional<int> LevelManager::IndexFromRule(int storedLevel, int levelCount, 
 int LevelManager::ChooseLevelIndex(int storedLevel, int levelCount, int loopStart) {
     if (std::optional<int> index = IndexFromRule(storedLevel, levelCount, loopStart)) return *index;
     if (levelCount <= 0) return 0;
-    // The rule gives no level when k = N (every N-th number past the end) or when the index falls below 0
-    // (a negative loop start, or a stored number below 1). Some level must still be created, and the
-    // stored number is left as it is: take (L - 1) mod N, the level the list would reach without a loop
-    // start, clamped into the list (the remainder of a number below 1 is not positive, giving the first).
-    const long long r = (static_cast<long long>(storedLevel) - 1) % levelCount;
-    return static_cast<int>(std::clamp<long long>(r, 0, levelCount - 1));
+    // Some level must be created and the stored number stays as it is. A number below 1 (only
+    // PreviousLevel reaches it) starts the list over.
+    if (storedLevel < 1) return 0;
+    const long long k = (static_cast<long long>(storedLevel) - 1) % levelCount + 1;
+    // k = N closes a round of the loop: take the loop start itself, so the round goes on to s instead of
+    // showing the last level once more (with N = 4 and s = 1, L = 8 is level index 1, not 3 again).
+    if (k == levelCount) return std::clamp(loopStart, 0, levelCount - 1);
+    // Otherwise a negative loop start put k + s below the list: take the level the list would reach
+    // without a loop start, (L - 1) mod N.
+    return static_cast<int>(k - 1);
 }
 
 void LevelManager::SetLevel(int levelIndex) {

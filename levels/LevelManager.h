@@ -10,6 +10,9 @@
 //   level for the stored number is instantiated at the scene root with the template's own pose.
 // - Index rule, with L the stored number (from 1), N = levelsCount, s = loopStartLevelIndex: L - 1 while
 //   it is inside the list, then r = (L - 1) mod N, k = r + 1, and k + s if that is inside, else k.
+//   Where that gives no index, ChooseLevelIndex decides: k = N (the end of a round) takes the loop
+//   start s (clamped into the list) rather than the last level once more; a stored number below 1
+//   takes the first level; k + s below 0 (a negative loop start) takes (L - 1) mod N.
 
 #include <optional>
 #include <string_view>
@@ -49,7 +52,7 @@ struct LevelManager {
     // The index the rule gives for stored number L, N levels and loop start s; none when it gives no
     // valid index (k = N, or an index below 0).
     static std::optional<int> IndexFromRule(int storedLevel, int levelCount, int loopStart);
-    // The index of the level to create: the rule's, or the fallback when the rule gives none.
+    // The index of the level to create: the rule's, or the fallback above when the rule gives none.
     static int ChooseLevelIndex(int storedLevel, int levelCount, int loopStart);
 
     // Stores the level number.

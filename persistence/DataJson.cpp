@@ -1,5 +1,7 @@
 #include "persistence/DataJson.h"
 
+#include <map>
+
 #include "engine/assets/RecordJson.h"
 #include "engine/log/Log.h"
 #include "engine/runtime/Trace.h"
@@ -15,15 +17,33 @@ std::string TraceName() {
     return dataName + ".json";
 }
 
-// Keeps a file that could not be parsed for a person to look at, out of the game's way.
+// A game-data file that could not be read, or that failed to parse and could not be set aside, may still
+// hold the player's grid: it is never written over for the rest of the run.
+struct KeptFile {
+    bool skipLogged = false;
+};
+
+std::map<std::string, KeptFile>& KeptFiles() {
+    static std::map<std::string, KeptFile> kept;
+    return kept;
+}
+
+void Keep(const std::string& path, const std::string& why) {
+    KeptFiles().try_emplace(path);
+    Log::Warning(path + " could not be read (" + why +
+                 "); it is kept as it is and the game data is not saved to it in this run");
+}
+
+// Keeps a file that could not be parsed for a person to look at, out of the game's way, without
+// replacing an earlier copy.
 void MoveAside(const std::string& path, const std::string& why) {
-    const std::string aside = path + ".corrupt";
-    if (Files::Move(path, aside)) {
-        if (Trace::On()) Trace::File(TraceName(), "move aside");
-        Log::Warning(path + " could not be read (" + why + "); moved it to " + aside);
-    } else {
-        Log::Warning(path + " could not be read (" + why + ") nor moved to " + aside);
+    const std::string aside = Files::UnusedPath(path + ".corrupt");
+    if (!Files::Move(path, aside)) {
+        Keep(path, why + "; moving it to " + aside + " failed");
+        return;
     }
+    if (Trace::On()) Trace::File(TraceName(), "move aside");
+    Log::Warning(path + " could not be read (" + why + "); moved it to " + aside);
 }
 
 }  // namespace
@@ -45,6 +65,12 @@ const TypeInfo* RecordType(const std::type_info& type) {
 
 void WriteRecord(const TypeInfo& type, const void* record) {
     const std::string path = GetFile();
+    if (auto kept = KeptFiles().find(path); kept != KeptFiles().end()) {
+        if (!kept->second.skipLogged)
+            Log::Warning("Not saving the game data: " + path + " could not be read and is kept as it is");
+        kept->second.skipLogged = true;
+        return;
+    }
     std::string error;
     if (!Files::WriteAtomic(path, RecordJson::WriteErased(type, record), &error)) {
         Log::Error("Could not write " + path + ": " + error);
@@ -55,11 +81,11 @@ void WriteRecord(const TypeInfo& type, const void* record) {
 
 bool ReadRecord(const TypeInfo& type, void* fresh) {
     const std::string path = GetFile();
-    if (Files::Exists(path)) {
+    if (!Files::Absent(path)) {
         std::string text;
         std::string error;
         if (!Files::ReadText(path, text, &error)) {
-            Log::Warning(path + " could not be read (" + error + ")");
+            Keep(path, error);
         } else if (!RecordJson::ReadErased(type, text, fresh, &error)) {
             MoveAside(path, error);
         } else {
@@ -79,6 +105,8 @@ void ClearJson() {
         return;
     }
     if (Files::Remove(path)) {
+        // Asked for in so many words: the kept file is gone, so later saves overwrite nothing.
+        KeptFiles().erase(path);
         if (Trace::On()) Trace::File(TraceName(), "delete");
     } else {
         Log::Error("Could not delete " + path);

@@ -6,9 +6,13 @@
 // - Writes are atomic (a temporary file renamed over the old one), so a crash mid-write leaves either the
 //   old file or the new one, never half of one. A failed write is logged as an error; the record in
 //   memory is unaffected and the next write tries again.
-// - A file that exists but does not parse is moved aside to GameData.json.corrupt (replacing an older
-//   one) with a warning naming the file and the parse error, and is then treated as missing, so the game
-//   starts from the default record instead of failing on every start.
+// - A file that exists but does not parse is moved aside to GameData.json.corrupt (then .corrupt.1, .2,
+//   ... so no earlier copy is replaced) with a warning naming the file and the parse error, and is then
+//   treated as missing, so the game starts from the default record instead of failing on every start.
+// - A file that exists but cannot be read (an I/O error, a folder in its place), or a corrupt one that
+//   cannot be moved aside, may still hold the player's grid: it is kept, with a warning naming the file
+//   and the reason, treated as missing, and never written for the rest of the run (the first skipped
+//   save says so once). Deleting it through ClearJson lifts that.
 // - Every write, removal and move of the file is traced (kind "file") under the file's name, without the
 //   folder, so that traces compare across machines.
 

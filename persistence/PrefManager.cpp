@@ -66,4 +66,18 @@ void UpdateUpgradeLevel(UpgradeType upgradeType) {
         WriteInt(StringUtil::UPGRADELEVEL_TEST, GetTestUpgraded() + 1);
 }
 
+bool GetSoundOn() {
+    return Store().GetInt(PREF_SOUND_ON, 1) != 0;
+}
+void SetSoundOn(bool on) {
+    WriteInt(PREF_SOUND_ON, on ? 1 : 0);
+}
+
+bool GetVibrationOn() {
+    return Store().GetInt(PREF_VIBRATION_ON, 1) != 0;
+}
+void SetVibrationOn(bool on) {
+    WriteInt(PREF_VIBRATION_ON, on ? 1 : 0);
+}
+
 }  // namespace ks::PrefManager

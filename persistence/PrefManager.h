@@ -10,10 +10,17 @@
 //   write listener that the runner installs (so a write made past this facade is traced too).
 // - Set* replace and Change* add, except the tutorial pair: SetTutorialIndex adds one and
 //   ChangeTutorialIndex replaces, as the game has always named them.
+// - The sound and vibration switches of the settings panel are kept here too, so that they survive a
+//   restart: integers, 1 for on and 0 for off. A store without them reads as on; any value other than 0
+//   reads as on, so only a deliberate 0 silences the game.
 
 #include "core/EnumController.h"
 
 namespace ks::PrefManager {
+
+// The settings switches' keys (the other keys are the StringUtil constants).
+inline constexpr const char* PREF_SOUND_ON = "SoundOn";
+inline constexpr const char* PREF_VIBRATION_ON = "VibrationOn";
 
 // "PrefMoney", 0 when absent.
 float GetMoney();
@@ -38,5 +45,12 @@ void ChangeTutorialIndex(int value);
 int GetUpgradeLevel(UpgradeType upgradeType);
 // TestUpgrade: writes the stored value + 1; any other type: nothing.
 void UpdateUpgradeLevel(UpgradeType upgradeType);
+
+// "SoundOn": whether sound plays; on when absent.
+bool GetSoundOn();
+void SetSoundOn(bool on);
+// "VibrationOn": whether haptic pulses play; on when absent.
+bool GetVibrationOn();
+void SetVibrationOn(bool on);
 
 }  // namespace ks::PrefManager

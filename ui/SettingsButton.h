@@ -5,9 +5,12 @@
 //   the haptics enable switch (Vibration); the image shows openSprite while on, closeSprite while off.
 // - The click operation is bound to the switch's Button in the authored scene (UiActions name
 //   "SettingsButton.OnClickSettingButton"); the component adds no listener itself.
-// - Nothing is stored. Every switch starts on, with the open image, whenever its object is created,
-//   whatever the global switches hold (they live for the process): after a reload with sound paused, the
-//   first press re-applies the pause and the second resumes. This is the game's behaviour, kept as is.
+// - The setting is stored (PrefManager "SoundOn" / "VibrationOn", on when absent), so it survives reloads
+//   and restarts. At creation the switch takes the stored state, applies it to the global switch and
+//   shows its image: after a reload with sound paused it shows off, and one press turns sound on.
+//   Authored `active` is therefore overwritten at creation.
+// - Known limit: the stored setting reaches the global switch when a switch is created, so a scene
+//   without the settings panel (or with it authored inactive) leaves the platform's default (on).
 
 #include <string>
 
@@ -27,15 +30,16 @@ public:
     std::string closeSprite;
     // The Image on this object, taken at creation.
     Ref<Image> image;
-    // The switch's state.
+    // The switch's state; taken from the stored setting at creation.
     bool active = true;
 
-    // Takes the Image of this object and shows openSprite.
+    // Takes the Image of this object and the stored state, applies it and shows the matching sprite.
     void Awake() override;
-    // Flips the switch, applies it to the global switch and shows the matching sprite.
+    // Flips the switch, applies it to the global switch, stores it and shows the matching sprite.
     void OnClickSettingButton();
 
 private:
+    void ApplyToPlatform() const;
     void ShowSprite(const std::string& sprite);
 };
 

@@ -27,7 +27,7 @@ Json FloatValue(float value);
 const char* KindName(const Json& value);
 // The value as a float when it is a number within float range.
 bool ToFloat(const Json& value, float& out);
-// The value as an int when it is an integer within int range.
+// The value as an int when it is a whole number within int range (3 or 3.0, not 3.5).
 bool ToInt(const Json& value, int& out);
 // A string quoted as JSON for messages ("\"Foo\"").
 std::string Quote(std::string_view text);

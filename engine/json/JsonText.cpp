@@ -178,6 +178,14 @@ bool ToInt(const Json& value, int& out) {
         out = static_cast<int>(i);
         return true;
     }
+    // JSON has one kind of number: 3.0 written by a person or another tool is the integer 3.
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (d != std::trunc(d) || d < std::numeric_limits<int>::min() || d > std::numeric_limits<int>::max())
+            return false;
+        out = static_cast<int>(d);
+        return true;
+    }
     return false;
 }
 

@@ -9,8 +9,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace ks::Files {
 namespace {
@@ -24,6 +22,15 @@ bool Injected(AtomicWriteStep step, const std::string& path) {
     return Hook() && Hook()(step, path);
 }
 
+OperationFailureHook& OperationHook() {
+    static OperationFailureHook hook;
+    return hook;
+}
+
+bool Injected(FileOperation operation, const std::string& path) {
+    return OperationHook() && OperationHook()(operation, path);
+}
+
 std::string Reason(const char* what, const std::string& path) {
     return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
@@ -32,6 +39,10 @@ std::string Reason(const char* what, const std::string& path) {
 
 void SetFailureHook(FailureHook hook) {
     Hook() = std::move(hook);
+}
+
+void SetOperationFailureHook(OperationFailureHook hook) {
+    OperationHook() = std::move(hook);
 }
 
 bool WriteAtomic(const std::string& path, std::string_view text, std::string* error) {
@@ -76,25 +87,45 @@ bool WriteAtomic(const std::string& path, std::string_view text, std::string* er
 }
 
 bool ReadText(const std::string& path, std::string& out, std::string* error) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        if (error) *error = "cannot read " + path + ": it is a folder";
+    auto fail = [&](std::string reason) {
+        if (error) *error = std::move(reason);
         return false;
+    };
+    if (Injected(FileOperation::Read, path)) return fail("cannot read " + path + ": " + std::strerror(EIO));
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return fail(Reason("cannot open", path));
+    struct stat info {};
+    if (fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        close(fd);
+        return fail("cannot read " + path + ": it is a folder");
     }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        if (error) *error = Reason("cannot open", path);
-        return false;
+    std::string text;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof(buffer));
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            std::string reason = Reason("cannot read", path);
+            close(fd);
+            return fail(std::move(reason));
+        }
+        text.append(buffer, static_cast<size_t>(n));
     }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    out = std::move(buffer).str();
+    close(fd);
+    out = std::move(text);
     return true;
 }
 
 bool Exists(const std::string& path) {
     std::error_code ec;
     return std::filesystem::exists(path, ec);
+}
+
+bool Absent(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0) return false;
+    return errno == ENOENT || errno == ENOTDIR;
 }
 
 bool IsFolder(const std::string& path) {
@@ -108,7 +139,19 @@ bool Remove(const std::string& path) {
 }
 
 bool Move(const std::string& from, const std::string& to) {
+    if (Injected(FileOperation::Move, from)) return false;
     return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+std::string UnusedPath(const std::string& path) {
+    std::string candidate = path;
+    // symlink_status: even a dangling link is something a rename would replace.
+    const auto taken = [](const std::string& p) {
+        std::error_code ec;
+        return std::filesystem::exists(std::filesystem::symlink_status(p, ec));
+    };
+    for (int n = 1; taken(candidate); ++n) candidate = path + "." + std::to_string(n);
+    return candidate;
 }
 
 bool CreateFolders(const std::string& path) {

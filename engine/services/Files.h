@@ -4,6 +4,8 @@
 // - WriteAtomic writes a temporary file in the target's folder, flushes and fsyncs it, then renames it
 //   over the target: a crash or failure at any point leaves either the old file or the new one, whole.
 // - Tests inject a failure at any step through SetFailureHook; the temporary file is always removed.
+// - ReadText reports every failure, including one in the middle of the file, so a caller never takes a
+//   cut-short text for the whole file. Tests make a read or a move fail through SetOperationFailureHook.
 
 #include <functional>
 #include <string>
@@ -13,19 +15,25 @@
 namespace ks {
 
 enum class AtomicWriteStep { Create, Write, Sync, Rename };
+enum class FileOperation { Read, Move };
 
 namespace Files {
 
 // Replaces the file at path with text atomically; false with a reason in `error` on failure.
 bool WriteAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);
-// The whole file; false when it cannot be read.
+// The whole file; false with a reason in `error` when it cannot be read (out is then untouched).
 bool ReadText(const std::string& path, std::string& out, std::string* error = nullptr);
 bool Exists(const std::string& path);
+// True only when nothing is at path. Unlike !Exists, a failure to look (a folder that may not be
+// searched) is not taken for absence, so a file that may be there is never treated as missing.
+bool Absent(const std::string& path);
 bool IsFolder(const std::string& path);
 // Removes a file; false when there was none or it could not be removed.
 bool Remove(const std::string& path);
 // Renames a file (same file system); false on failure.
 bool Move(const std::string& from, const std::string& to);
+// The first of path, path.1, path.2, ... that nothing exists at, so that a copy never replaces another.
+std::string UnusedPath(const std::string& path);
 // Creates a folder and its parents; true when it exists afterwards.
 bool CreateFolders(const std::string& path);
 // Every regular file below folder (recursively), as paths relative to it with '/', sorted.
@@ -34,6 +42,10 @@ std::vector<std::string> ListFiles(const std::string& folder);
 // Returns true to make WriteAtomic fail at that step (tests only); an empty hook clears it.
 using FailureHook = std::function<bool(AtomicWriteStep step, const std::string& path)>;
 void SetFailureHook(FailureHook hook);
+// Returns true to make ReadText (with an input/output error) or Move of that path fail (tests only); an
+// empty hook clears it.
+using OperationFailureHook = std::function<bool(FileOperation operation, const std::string& path)>;
+void SetOperationFailureHook(OperationFailureHook hook);
 
 }  // namespace Files
 }  // namespace ks

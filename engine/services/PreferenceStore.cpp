@@ -1,6 +1,7 @@
 #include "engine/services/PreferenceStore.h"
 
 #include <memory>
+#include <vector>
 
 #include "engine/json/Json.h"
 #include "engine/log/Log.h"
@@ -17,33 +18,64 @@ PreferenceStore::WriteListener& Listener() {
     return listener;
 }
 
-// Why text is not a valid prefs.json, or "" when it is; fills ints and floats.
-std::string Parse(const std::string& text, std::map<std::string, int, std::less<>>& ints,
-                  std::map<std::string, float, std::less<>>& floats) {
+// A value for a message: short scalars as written ("x", 2.5, 30000000000), anything else by its kind.
+std::string Shown(const Json& value) {
+    if (value.is_primitive()) {
+        std::string text = value.dump();
+        if (text.size() <= 40) return text;
+    }
+    return json::KindName(value);
+}
+
+using IntMap = std::map<std::string, int, std::less<>>;
+using FloatMap = std::map<std::string, float, std::less<>>;
+
+// What a prefs.json text holds: every good key, and what was wrong with the rest.
+struct Parsed {
+    IntMap ints;
+    FloatMap floats;
+    std::string unusable;              // why nothing at all can be read from the text, or ""
+    std::vector<std::string> dropped;  // "ints.LevelIndex: expected an integer, got a string"
+};
+
+Parsed Parse(const std::string& text) {
+    Parsed out;
     Json root;
-    std::string syntax;
-    if (!json::Parse(text, root, syntax)) return syntax;
-    if (!root.is_object()) return "expected an object {\"ints\": {...}, \"floats\": {...}}";
-    for (const auto& [key, value] : root.items()) {
-        if (key != "ints" && key != "floats")
-            return "expected only \"ints\" and \"floats\", got " + json::Quote(key);
-        if (!value.is_object()) return key + ": expected an object of keys and values";
-        for (const auto& [name, v] : value.items()) {
-            if (key == "ints") {
-                int i = 0;
-                if (!json::ToInt(v, i)) return key + "." + name + ": expected an integer";
-                ints[name] = i;
-            } else {
-                float f = 0.f;
-                if (!json::ToFloat(v, f)) return key + "." + name + ": expected a number";
-                floats[name] = f;
+    if (!json::Parse(text, root, out.unusable)) return out;
+    if (!root.is_object()) {
+        out.unusable = "expected an object {\"ints\": {...}, \"floats\": {...}}";
+        return out;
+    }
+    for (const auto& [section, values] : root.items()) {
+        if (section != "ints" && section != "floats") {
+            out.dropped.push_back(section + ": expected only \"ints\" and \"floats\"");
+            continue;
+        }
+        if (!values.is_object()) {
+            out.dropped.push_back(section + ": expected an object of keys and values, got " + Shown(values));
+            continue;
+        }
+        const bool isInts = section == "ints";
+        for (const auto& [name, v] : values.items()) {
+            const std::string where = section + "." + name;
+            // A key holds one kind; the first one in the file wins.
+            if (out.ints.count(name) || out.floats.count(name)) {
+                out.dropped.push_back(where + ": expected " + json::Quote(name) +
+                                      " under \"ints\" or \"floats\", not both");
+                continue;
             }
+            int i = 0;
+            float f = 0.f;
+            if (isInts && json::ToInt(v, i))
+                out.ints[name] = i;
+            else if (!isInts && json::ToFloat(v, f))
+                out.floats[name] = f;
+            else
+                out.dropped.push_back(where + ": expected " + (isInts ? "an integer" : "a number") +
+                                      ", got " + Shown(v));
         }
     }
-    for (const auto& [name, v] : ints)
-        if (floats.count(name))
-            return "expected " + json::Quote(name) + " under \"ints\" or \"floats\", not both";
-    return "";
+    return out;
 }
 
 }  // namespace
@@ -61,30 +93,60 @@ PreferenceStore& PreferenceStore::Current() {
 }
 
 void PreferenceStore::Read() {
+    if (Files::Absent(path_)) return;
     std::string text;
-    if (!Files::Exists(path_) || !Files::ReadText(path_, text)) return;
-    std::map<std::string, int, std::less<>> ints;
-    std::map<std::string, float, std::less<>> floats;
-    if (std::string why = Parse(text, ints, floats); !why.empty()) {
-        MoveAside(why);
+    std::string why;
+    if (!Files::ReadText(path_, text, &why)) {
+        Keep(path_ + " could not be read (" + why + "); it is kept as it is and the defaults apply");
         return;
     }
-    ints_ = std::move(ints);
-    floats_ = std::move(floats);
+    Parsed parsed = Parse(text);
+    if (!parsed.unusable.empty()) {
+        MoveAside(parsed.unusable);
+        return;
+    }
+    ints_ = std::move(parsed.ints);
+    floats_ = std::move(parsed.floats);
+    if (parsed.dropped.empty()) return;
+
+    // One bad value costs only its own key: the rest is kept, a copy of the file as the person left it
+    // goes aside, and the file is rewritten with the good keys.
+    const std::string aside = Files::UnusedPath(path_ + ".corrupt");
+    if (!Files::WriteAtomic(aside, text, &why)) {
+        for (const std::string& problem : parsed.dropped)
+            Log::Warning(path_ + ": " + problem + "; using the default for it");
+        Keep(path_ + " could not be copied aside (" + why + "); it is kept as it is");
+        return;
+    }
+    for (const std::string& problem : parsed.dropped)
+        Log::Warning(path_ + ": " + problem + "; dropped it and kept the other keys (the file as it was is " +
+                     aside + ")");
+    Save();
+}
+
+void PreferenceStore::Keep(const std::string& warning) {
+    kept_ = true;
+    Log::Warning(warning + "; the preferences are not saved to it in this run");
 }
 
 void PreferenceStore::MoveAside(const std::string& why) {
     // Never overwrite an earlier corrupt copy: the person who edited it may still want it.
-    std::string aside = path_ + ".corrupt";
-    for (int n = 1; Files::Exists(aside); ++n) aside = path_ + ".corrupt." + std::to_string(n);
+    const std::string aside = Files::UnusedPath(path_ + ".corrupt");
     if (Files::Move(path_, aside))
         Log::Warning(path_ + " is unreadable (" + why + "); moved it to " + aside +
                      " and using the defaults");
     else
-        Log::Error(path_ + " is unreadable (" + why + ") and could not be moved aside; using the defaults");
+        Keep(path_ + " is unreadable (" + why + ") and could not be moved to " + aside +
+             "; it is kept as it is and the defaults apply");
 }
 
 void PreferenceStore::Save() {
+    if (kept_) {
+        if (!skipLogged_)
+            Log::Warning("Not saving the preferences: " + path_ + " could not be read and is kept as it is");
+        skipLogged_ = true;
+        return;
+    }
     Json ints = Json::object(), floats = Json::object();
     for (const auto& [key, value] : ints_) ints[key] = value;
     for (const auto& [key, value] : floats_) floats[key] = json::FloatValue(value);

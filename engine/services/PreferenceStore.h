@@ -5,8 +5,15 @@
 //   sorted, pretty-printed so a person may edit it.
 // - Every Set and Delete writes the whole file at once, atomically (Files::WriteAtomic); a failed write
 //   is logged and the value stays in memory.
-// - A prefs.json that cannot be read as that shape is moved aside to prefs.json.corrupt (then .corrupt.1,
-//   .2, ... so no earlier copy is overwritten) with a warning, and the defaults apply.
+// - Reading is forgiving per key: a whole-number float under "ints" is that integer ("LevelIndex": 3.0).
+//   A value that is really bad ("LevelIndex": "x", an unknown section) is dropped with a warning naming
+//   it; every good key is kept, a copy of the file as it was goes to prefs.json.corrupt (then
+//   .corrupt.1, .2, ... so no earlier copy is overwritten) and the file is rewritten with the good keys.
+// - A text that is not a JSON object at all is moved aside the same way, with a warning, and the
+//   defaults apply.
+// - A prefs.json that exists but cannot be read (an I/O error, a folder in its place), or that cannot be
+//   copied or moved aside, is kept as it is with a warning naming the file and the reason: the defaults
+//   apply, values set in this run live in memory only, and the first skipped save says so once.
 // - A key holds one kind: setting an int where a float was replaces it. A Get of the other kind, or of a
 //   missing key, returns the default.
 // - Current() is the store over DataFolder::Path(); it reopens when the data folder changes.
@@ -54,12 +61,16 @@ private:
     void Read();
     void Save();
     void MoveAside(const std::string& why);
+    // Never write the file again in this store's life (it could not be read or set aside).
+    void Keep(const std::string& warning);
     void Notify(const PrefWrite& write);
 
     std::string folder_;
     std::string path_;
     std::map<std::string, int, std::less<>> ints_;
     std::map<std::string, float, std::less<>> floats_;
+    bool kept_ = false;
+    bool skipLogged_ = false;
 };
 
 }  // namespace ks

@@ -2,6 +2,7 @@
 // delayed pool returns, list helpers and the component copy.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +49,21 @@ TEST(MoneyTextTest, BandsAndOneDecimal) {
         {0.25f, "$0.3"},
         {-0.25f, "$-0.3"},
         {3250000.f, "$3.3Mn"},
+        // The shown digit rounds the amount as written, not its binary value (0.35f is 0.34999999...).
+        {0.35f, "$0.4"},
+        {1.05f, "$1.1"},
+        {0.45f, "$0.5"},
+        {-0.35f, "$-0.4"},
+        {0.34f, "$0.3"},
+        {999.95f, "$1000.0"},
+        {1150.f, "$1.2k"},
+        {2050.f, "$2.1k"},
+        {1050000.f, "$1.1Mn"},
+        {4.35e9f, "$4.4Bl"},
+        {0.049f, "$0.0"},
+        {-0.01f, "$-0.0"},
+        {3.4e38f, "$340000000000000000000000000.0Tr"},  // the largest float, without overflow
+        {INFINITY, "$inf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

@@ -1,7 +1,9 @@
 // The choice of the level from the stored level number, and the number in a level asset's name.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <optional>
+#include <vector>
 
 #include "levels/LevelManager.h"
 
@@ -44,25 +46,38 @@ TEST(LevelIndexTest, TheLevelAfterTheLastIsOnePlusTheLoopStartWhileThatIsInsideT
     ExpectRule(1, 0, {{1, 0}, {2, kNone}, {3, kNone}});
 }
 
-TEST(LevelIndexTest, WhereTheRuleGivesNoLevelTheListIsReplayedWithoutTheLoopStart) {
+TEST(LevelIndexTest, WhereTheRuleGivesNoLevelTheLoopStartsOver) {
     struct Case {
         const char* name;
         int storedLevel, levelCount, loopStart, expected;
     };
     const Case cases[] = {
-        {"k = N takes the last level", 8, 4, 1, 3},
-        {"k = N again one loop later", 12, 4, 0, 3},
+        {"k = N takes the loop start, not the last level again", 8, 4, 1, 1},
+        {"k = N one round later", 12, 4, 1, 1},
+        {"k = N with loop start 0", 12, 4, 0, 0},
+        {"k = N with the loop start on the last level", 8, 4, 3, 3},
+        {"k = N with a loop start past the list is clamped", 8, 4, 9, 3},
+        {"k = N with a loop start far below the list is clamped", 8, 4, -5, 0},
         {"a single level is always it", 7, 1, 0, 0},
+        {"a single level with a loop start past it", 7, 1, 2, 0},
         {"a negative loop start below the list", 5, 4, -3, 0},
         {"a negative loop start below the list, later", 6, 4, -3, 1},
         {"stored number 0 takes the first level", 0, 4, 1, 0},
         {"a negative stored number takes the first level", -6, 4, 1, 0},
+        {"the lowest stored number takes the first level", INT_MIN, 4, 1, 0},
         {"the rule's own answers are kept", 9, 4, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(LevelManager::ChooseLevelIndex(c.storedLevel, c.levelCount, c.loopStart), c.expected);
     }
+}
+
+TEST(LevelIndexTest, ALoopingPlayerNeverMeetsTheLastLevelThreeTimesInARow) {
+    // N = 4, loop start 1: the numbers past the end play 2, 3, 3 (the rule's own), then the loop start.
+    std::vector<int> played;
+    for (int level = 5; level <= 12; ++level) played.push_back(LevelManager::ChooseLevelIndex(level, 4, 1));
+    EXPECT_EQ(played, (std::vector<int>{2, 3, 3, 1, 2, 3, 3, 1}));
 }
 
 TEST(LevelIndexTest, ExtractNumberTakesTheFirstRunOfDigits) {

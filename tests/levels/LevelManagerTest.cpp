@@ -107,7 +107,7 @@ TEST_F(LevelManagerTest, CreatesTheLevelForTheStoredNumberAtTheTemplatesOwnPose)
         {"the last level", 3, 1, 2, "Room 10(Clone)"},
         {"past the end, loop start 1", 4, 1, 2, "Room 10(Clone)"},
         {"past the end, loop start 0", 4, 0, 1, "Room 2(Clone)"},
-        {"k = N falls back to (L - 1) mod N", 6, 1, 2, "Room 10(Clone)"},
+        {"k = N starts the loop over at the loop start", 6, 1, 1, "Room 2(Clone)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@
 
 #include "core/ActionManager.h"
 #include "engine/runtime/Time.h"
+#include "engine/services/DataFolder.h"
 #include "engine/services/Files.h"
 #include "persistence/DataJson.h"
 #include "persistence/DataManager.h"
@@ -160,11 +161,12 @@ TEST_F(DataManagerTest, AnUnparsableFileIsMovedAsideReportedAndTreatedAsMissing)
     struct Case {
         const char* name;
         const char* text;
+        const char* aside;  // each copy is kept beside the earlier ones
     };
     const Case cases[] = {
-        {"truncated", "{\"slotsData\": [{\"emptySlot\": false, \"slotIn"},
-        {"wrong type", "{\"slotsData\": [{\"slotIndex\": \"first\"}]}"},
-        {"not JSON", "GameData"},
+        {"truncated", "{\"slotsData\": [{\"emptySlot\": false, \"slotIn", ".corrupt"},
+        {"wrong type", "{\"slotsData\": [{\"slotIndex\": \"first\"}]}", ".corrupt.1"},
+        {"not JSON", "GameData", ".corrupt.2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,14 +178,110 @@ TEST_F(DataManagerTest, AnUnparsableFileIsMovedAsideReportedAndTreatedAsMissing)
         EXPECT_FALSE(found);
         EXPECT_EQ(read, TwoSlots()) << "the given record comes back unchanged";
         EXPECT_FALSE(std::filesystem::exists(File()));
-        EXPECT_EQ(ReadFile(File() + ".corrupt"), c.text);
+        EXPECT_EQ(ReadFile(File() + c.aside), c.text);
         ASSERT_EQ(game.log.Lines().size(), 2u);
         const std::string& report = game.log.Lines()[0].text;
         EXPECT_EQ(game.log.Lines()[0].level, LogLevel::Warning);
         EXPECT_NE(report.find(File()), std::string::npos) << report;
-        EXPECT_NE(report.find("GameData.json.corrupt"), std::string::npos) << report;
+        EXPECT_NE(report.find(File() + c.aside), std::string::npos) << report;
         EXPECT_TRUE(game.log.Contains(LogLevel::Warning, "Data Couldnt Found"));
     }
+}
+
+TEST_F(DataManagerTest, AFileThatCannotBeReadIsKeptAndNeverOverwrittenThisRun) {
+    struct Case {
+        const char* name;
+        bool folderInPlace;  // a folder named like the file (blocks reading even as root)
+        const char* reason;  // part of the warning
+    };
+    const Case cases[] = {
+        {"a folder in place of the file", true, "it is a folder"},
+        {"an input/output error", false, "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A kept file stays kept for the whole run, so each case has a data folder of its own.
+        DataFolder::SetOverride(game.dataDir + "/" + c.name);
+        const std::string file = DataJson::GetFile();
+        game.log.Clear();
+        game.trace.lines.clear();
+        seen = {};
+        if (c.folderInPlace)
+            std::filesystem::create_directories(file);
+        else
+            WriteFile(file, kTwoSlotsText);
+        if (!c.folderInPlace)
+            Files::SetOperationFailureHook([file](FileOperation operation, const std::string& path) {
+                return operation == FileOperation::Read && path == file;
+            });
+        ActionManager::ClearActionManagerData();
+        Start();
+        game.engine.RunFor(0.2);
+        ActionManager::UpdateData.Raise();  // a slot changed
+        game.engine.RunFor(15.0);
+        Files::SetOperationFailureHook({});
+
+        ASSERT_EQ(seen.count, 1);
+        EXPECT_FALSE(seen.dataFounded);
+        if (c.folderInPlace)
+            EXPECT_TRUE(std::filesystem::is_directory(file));
+        else
+            EXPECT_EQ(ReadFile(file), kTwoSlotsText) << "the player's grid is still on disk";
+        EXPECT_TRUE(game.TraceOf("file").empty()) << "nothing was written";
+
+        const auto& lines = game.log.Lines();
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[0].level, LogLevel::Warning);
+        EXPECT_NE(lines[0].text.find(file), std::string::npos) << lines[0].text;
+        EXPECT_NE(lines[0].text.find(c.reason), std::string::npos) << lines[0].text;
+        EXPECT_TRUE(game.log.Contains(LogLevel::Warning, "Data Couldnt Found"));
+        EXPECT_EQ(lines[2].level, LogLevel::Warning);
+        EXPECT_NE(lines[2].text.find("Not saving the game data: " + file), std::string::npos)
+            << "three saves skipped, said once: " << lines[2].text;
+    }
+    DataFolder::SetOverride(game.dataDir);
+}
+
+TEST_F(DataManagerTest, ACorruptFileThatCannotBeMovedAsideIsKeptAndNotOverwritten) {
+    WriteFile(File(), "GameData");
+    Files::SetOperationFailureHook(
+        [](FileOperation operation, const std::string&) { return operation == FileOperation::Move; });
+    Start();
+    game.engine.RunFor(0.2);
+    Files::SetOperationFailureHook({});
+    ASSERT_EQ(seen.count, 1);
+    EXPECT_EQ(ReadFile(File()), "GameData");
+    EXPECT_FALSE(std::filesystem::exists(File() + ".corrupt"));
+    EXPECT_TRUE(game.TraceOf("file").empty());
+}
+
+TEST_F(DataManagerTest, EveryCorruptFileGetsACopyOfItsOwn) {
+    const char* texts[] = {"first", "second", "third"};
+    for (const char* text : texts) {
+        WriteFile(File(), text);
+        bool found = true;
+        DataJson::ReadToJson(GameData{}, found);
+        EXPECT_FALSE(found);
+    }
+    EXPECT_EQ(ReadFile(File() + ".corrupt"), "first");
+    EXPECT_EQ(ReadFile(File() + ".corrupt.1"), "second");
+    EXPECT_EQ(ReadFile(File() + ".corrupt.2"), "third");
+    EXPECT_NE(game.log.Lines()[game.log.Lines().size() - 2].text.find("GameData.json.corrupt.2"),
+              std::string::npos)
+        << "the warning names the copy";
+}
+
+TEST_F(DataManagerTest, WholeNumberFloatsInTheFileAreReadAsIntegers) {
+    WriteFile(
+        File(),
+        R"({"slotsData": [{"emptySlot": false, "slotIndex": 1.0, "dragableLevel": 3.0, "mergableType": 1.0}]})");
+    Start();
+    game.engine.RunFor(0.2);
+    EXPECT_TRUE(game.log.Lines().empty()) << game.log.Lines().front().text;
+    ASSERT_EQ(seen.count, 1);
+    EXPECT_TRUE(seen.dataFounded);
+    ASSERT_EQ(seen.data.slotsData.size(), 1u);
+    EXPECT_EQ(seen.data.slotsData[0], (SlotData{false, 1, 3, MergableType::Outfit}));
 }
 
 TEST_F(DataManagerTest, AFailedWriteKeepsTheOldFileAndIsLogged) {

@@ -1,10 +1,14 @@
 // The preference facade: defaults on a fresh installation, set versus change, the upgrade counter,
-// write-through to prefs.json, and a trace line for every write.
+// write-through to prefs.json, a trace line for every write, the settings switches, and a prefs.json with
+// one odd value.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <optional>
 
+#include "engine/services/DataFolder.h"
 #include "engine/services/PreferenceStore.h"
 #include "persistence/PrefManager.h"
 #include "tests/support/GameFixture.h"
@@ -90,6 +94,69 @@ TEST_F(PrefManagerTest, WritesGoThroughToTheStoreFileAndTheTrace) {
     ASSERT_EQ(prefs.size(), 2u);
     EXPECT_NE(prefs[0].find("\"key\": \"PrefMoney\", \"value\": 1500"), std::string::npos) << prefs[0];
     EXPECT_NE(prefs[1].find("\"key\": \"LevelIndex\", \"value\": 4"), std::string::npos) << prefs[1];
+}
+
+TEST_F(PrefManagerTest, TheSettingsSwitchesAreIntegersOneForOnAndOnWhenAbsent) {
+    struct Case {
+        const char* name;
+        std::optional<int> stored;  // none: the key is absent
+        bool on;
+    };
+    const Case cases[] = {
+        {"absent", std::nullopt, true}, {"1", 1, true}, {"0", 0, false}, {"any other value", 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* key : {PrefManager::PREF_SOUND_ON, PrefManager::PREF_VIBRATION_ON}) {
+            if (c.stored)
+                PreferenceStore::Current().SetInt(key, *c.stored);
+            else
+                PreferenceStore::Current().DeleteKey(key);
+        }
+        EXPECT_EQ(PrefManager::GetSoundOn(), c.on);
+        EXPECT_EQ(PrefManager::GetVibrationOn(), c.on);
+    }
+
+    PrefManager::SetSoundOn(false);
+    PrefManager::SetVibrationOn(true);
+    PreferenceStore restarted(game.dataDir);
+    EXPECT_EQ(restarted.GetInt("SoundOn", -1), 0);
+    EXPECT_EQ(restarted.GetInt("VibrationOn", -1), 1);
+    const auto prefs = game.TraceOf("prefs");
+    ASSERT_GE(prefs.size(), 2u);
+    EXPECT_NE(prefs[prefs.size() - 2].find("\"key\": \"SoundOn\", \"value\": 0"), std::string::npos);
+    EXPECT_NE(prefs.back().find("\"key\": \"VibrationOn\", \"value\": 1"), std::string::npos);
+}
+
+TEST_F(PrefManagerTest, OneOddValueInPrefsJsonCostsNeitherTheLevelNorTheMoney) {
+    struct Case {
+        const char* name;
+        const char* level;  // as written in the file
+        int expectedLevel;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"a whole-number float is the level", "3.0", 3, false},
+        {"a level that is not a number is dropped alone", "\"x\"", 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = game.dataDir + "/" + c.name;
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder + "/prefs.json") << R"({"ints": {"LevelIndex": )" << c.level
+                                              << R"(, "TutorialIndex": 2}, "floats": {"PrefMoney": 250.5}})";
+        DataFolder::SetOverride(folder);
+        game.log.Clear();
+
+        EXPECT_EQ(PrefManager::GetLevel(), c.expectedLevel);
+        EXPECT_FLOAT_EQ(PrefManager::GetMoney(), 250.5f);
+        EXPECT_EQ(PrefManager::GetTutorialIndex(), 2);
+        EXPECT_EQ(game.log.Lines().size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_NE(game.log.Lines()[0].text.find("ints.LevelIndex"), std::string::npos);
+            EXPECT_TRUE(std::filesystem::exists(folder + "/prefs.json.corrupt"));
+        }
+    }
+    DataFolder::SetOverride(game.dataDir);
 }
 
 }  // namespace

@@ -85,6 +85,36 @@ TEST(RecordJson, ToleratesExtraKeysAndFillsMissingOnesWithDefaults) {
     EXPECT_TRUE(empty.slotsData.empty());
 }
 
+TEST(RecordJson, WholeNumberFloatsAreReadAsIntegers) {
+    // Hand edits and other writers spell integers as 1.0; the value is the same whole number.
+    Register();
+    struct Case {
+        const char* name;
+        const char* number;
+        int expected;
+    };
+    const Case cases[] = {
+        {"one point zero", "1.0", 1},
+        {"negative", "-3.0", -3},
+        {"negative zero", "-0.0", 0},
+        {"exponent", "2e1", 20},
+        {"largest int", "2147483647.0", 2147483647},
+        {"smallest int", "-2147483648.0", -2147483647 - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid grid;
+        std::string error;
+        const std::string text = std::string(R"({"slotsData": [{"slotIndex": )") + c.number +
+                                 R"(, "dragableLevel": 4.0, "mergableType": 1.0}]})";
+        ASSERT_TRUE(RecordJson::Read(text, grid, &error)) << error;
+        ASSERT_EQ(grid.slotsData.size(), 1u);
+        EXPECT_EQ(grid.slotsData[0].slotIndex, c.expected);
+        EXPECT_EQ(grid.slotsData[0].dragableLevel, 4);
+        EXPECT_EQ(grid.slotsData[0].mergableType, Kind::Outfit);
+    }
+}
+
 TEST(RecordJson, ErrorsNameThePathAndLeaveTheRecordUntouched) {
     Register();
     struct Case {
@@ -95,6 +125,12 @@ TEST(RecordJson, ErrorsNameThePathAndLeaveTheRecordUntouched) {
     const Case cases[] = {
         {"wrong kind", R"({"slotsData": [{}, {"slotIndex": "one"}]})",
          "slotsData[1].slotIndex: expected an integer"},
+        {"a fraction", R"({"slotsData": [{"slotIndex": 1.5}]})",
+         "slotsData[0].slotIndex: expected an integer"},
+        {"past the int range", R"({"slotsData": [{"dragableLevel": 2147483648.0}]})",
+         "slotsData[0].dragableLevel: expected an integer"},
+        {"a fraction for an enumeration", R"({"slotsData": [{"mergableType": 0.5}]})",
+         "slotsData[0].mergableType: expected one of the Kind names (Weapon, Outfit) or an integer"},
         {"not a list", R"({"slotsData": {}})", "slotsData: expected an array"},
         {"not an object", "[]", "expected an object (Grid)"},
         {"syntax", "{", "expected valid JSON (syntax error at byte 2)"},

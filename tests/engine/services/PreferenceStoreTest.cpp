@@ -1,4 +1,5 @@
-// Preferences survive a restart, are written through atomically, and a corrupt file is moved aside.
+// Preferences survive a restart and are written through atomically; a bad value costs only its own key,
+// a corrupt file is set aside and an unreadable one is never overwritten.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +17,7 @@ class PreferenceStoreTest : public ::testing::Test {
 protected:
     void TearDown() override {
         Files::SetFailureHook({});
+        Files::SetOperationFailureHook({});
         PreferenceStore::SetWriteListener({});
     }
     std::string Prefs() const { return folder.Read("prefs.json"); }
@@ -78,36 +80,182 @@ TEST_F(PreferenceStoreTest, AFailureBeforeTheRenameLeavesTheOldFileReadable) {
     }
 }
 
-TEST_F(PreferenceStoreTest, CorruptFilesAreMovedAsideWithAWarningAndDefaultsApply) {
+TEST_F(PreferenceStoreTest, TextsThatAreNotAnObjectAreMovedAsideWithAWarningAndDefaultsApply) {
     struct Case {
         const char* name;
         const char* text;
+        const char* aside;  // each copy is kept beside the earlier ones
     };
     const Case cases[] = {
-        {"not JSON", "{\"ints\": {\"LevelIndex\": 3"},
-        {"not an object", "[1, 2]"},
-        {"an int that is not an integer", R"({"ints": {"LevelIndex": 2.5}})"},
-        {"a float that is not a number", R"({"floats": {"PrefMoney": "lots"}})"},
-        {"an unknown section", R"({"ints": {}, "strings": {}})"},
+        {"not JSON", "{\"ints\": {\"LevelIndex\": 3", "prefs.json.corrupt"},
+        {"not an object", "[1, 2]", "prefs.json.corrupt.1"},
+        {"empty", "", "prefs.json.corrupt.2"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(folder.File("prefs.json.corrupt"));
         folder.Write("prefs.json", c.text);
         LogCapture log;
         PreferenceStore store(folder.Path());
         EXPECT_EQ(store.GetInt("LevelIndex", 1), 1);
         EXPECT_FALSE(Files::Exists(folder.File("prefs.json")));
-        EXPECT_EQ(folder.Read("prefs.json.corrupt"), c.text) << "kept as the person left it";
+        EXPECT_EQ(folder.Read(c.aside), c.text) << "kept as the person left it";
         ASSERT_EQ(log.Lines().size(), 1u);
         EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
-        EXPECT_NE(log.Lines()[0].text.find("prefs.json.corrupt"), std::string::npos);
+        EXPECT_NE(log.Lines()[0].text.find(folder.File(c.aside)), std::string::npos) << log.Lines()[0].text;
     }
-    // A second corrupt file does not overwrite the first copy.
-    folder.Write("prefs.json", "second");
-    PreferenceStore again(folder.Path());
-    EXPECT_EQ(folder.Read("prefs.json.corrupt.1"), "second");
-    EXPECT_EQ(folder.Read("prefs.json.corrupt"), cases[4].text);
+    EXPECT_EQ(folder.Read("prefs.json.corrupt"), cases[0].text) << "a later copy never replaces the first";
+}
+
+TEST_F(PreferenceStoreTest, ABadValueCostsOnlyItsOwnKey) {
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* dropped;  // the JSON path the warning names
+        int level;            // LevelIndex read back (1 when dropped)
+    };
+    const Case cases[] = {
+        {"a level that is not a number", R"({"ints": {"LevelIndex": "x"}, "floats": {"PrefMoney": 1500.0}})",
+         "ints.LevelIndex: expected an integer, got \"x\"", 1},
+        {"a level with a fraction", R"({"ints": {"LevelIndex": 2.5}, "floats": {"PrefMoney": 1500.0}})",
+         "ints.LevelIndex: expected an integer, got 2.5", 1},
+        {"a level past the int range",
+         R"({"ints": {"LevelIndex": 30000000000}, "floats": {"PrefMoney": 1500}})",
+         "ints.LevelIndex: expected an integer, got 30000000000", 1},
+        {"a level of null", R"({"ints": {"LevelIndex": null}, "floats": {"PrefMoney": 1500.0}})",
+         "ints.LevelIndex: expected an integer, got null", 1},
+        {"a float that is not a number",
+         R"({"ints": {"LevelIndex": 3}, "floats": {"Lots": "many", "PrefMoney": 1500.0}})",
+         "floats.Lots: expected a number, got \"many\"", 3},
+        {"an unknown section",
+         R"({"ints": {"LevelIndex": 3}, "strings": {}, "floats": {"PrefMoney": 1500.0}})",
+         "strings: expected only \"ints\" and \"floats\"", 3},
+        {"a section that is not an object", R"({"ints": [3], "floats": {"PrefMoney": 1500.0}})",
+         "ints: expected an object of keys and values, got an array", 1},
+        {"a key under both sections, the first wins",
+         R"({"floats": {"PrefMoney": 1500.0}, "ints": {"PrefMoney": 7, "LevelIndex": 3}})",
+         "ints.PrefMoney: expected \"PrefMoney\" under \"ints\" or \"floats\", not both", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder own;
+        own.Write("prefs.json", c.text);
+        LogCapture log;
+        PreferenceStore store(own.Path());
+        EXPECT_FLOAT_EQ(store.GetFloat("PrefMoney"), 1500.f) << "the money survives";
+        EXPECT_EQ(store.GetInt("LevelIndex", 1), c.level);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        const std::string& warning = log.Lines()[0].text;
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+        EXPECT_NE(warning.find(own.File("prefs.json") + ": " + c.dropped), std::string::npos) << warning;
+        EXPECT_NE(warning.find(own.File("prefs.json.corrupt")), std::string::npos) << warning;
+        EXPECT_EQ(own.Read("prefs.json.corrupt"), c.text) << "a copy of the original is kept aside";
+
+        PreferenceStore restarted(own.Path());
+        EXPECT_FLOAT_EQ(restarted.GetFloat("PrefMoney"), 1500.f) << "the file now holds the good keys";
+        EXPECT_EQ(restarted.GetInt("LevelIndex", 1), c.level);
+        EXPECT_EQ(log.Lines().size(), 1u) << "and reads without a warning";
+        EXPECT_EQ(Files::ListFiles(own.Path()),
+                  (std::vector<std::string>{"prefs.json", "prefs.json.corrupt"}));
+    }
+}
+
+TEST_F(PreferenceStoreTest, WholeNumberFloatsAreIntegers) {
+    const char* text =
+        R"({"ints": {"LevelIndex": 3.0, "TutorialIndex": -2.0}, "floats": {"PrefMoney": 12.5}})";
+    folder.Write("prefs.json", text);
+    LogCapture log;
+    PreferenceStore store(folder.Path());
+    EXPECT_EQ(store.GetInt("LevelIndex", 1), 3);
+    EXPECT_EQ(store.GetInt("TutorialIndex"), -2);
+    EXPECT_FLOAT_EQ(store.GetFloat("PrefMoney"), 12.5f);
+    EXPECT_TRUE(log.Lines().empty());
+    EXPECT_EQ(Prefs(), text) << "nothing to repair, nothing written";
+    EXPECT_FALSE(Files::Exists(folder.File("prefs.json.corrupt")));
+}
+
+TEST_F(PreferenceStoreTest, AFileThatCannotBeReadIsKeptAndNeverOverwrittenThisRun) {
+    const std::string saved = R"({"ints": {"LevelIndex": 6}, "floats": {"PrefMoney": 1500.0}})";
+    struct Case {
+        const char* name;
+        bool folderInPlace;  // a folder named like the file (blocks reading even as root)
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a folder in place of the file", true, "it is a folder"},
+        {"an input/output error", false, "Input/output error"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder own;
+        const std::string file = own.File("prefs.json");
+        if (c.folderInPlace)
+            std::filesystem::create_directories(file);
+        else
+            own.Write("prefs.json", saved);
+        Files::SetOperationFailureHook([&c, file](FileOperation operation, const std::string& path) {
+            return !c.folderInPlace && operation == FileOperation::Read && path == file;
+        });
+        LogCapture log;
+        PreferenceStore store(own.Path());
+        EXPECT_EQ(store.GetInt("LevelIndex", 1), 1) << "the defaults apply";
+        store.SetInt("LevelIndex", 2);
+        store.SetFloat("PrefMoney", 0.f);
+        store.DeleteAll();
+        store.SetInt("LevelIndex", 3);
+        EXPECT_EQ(store.GetInt("LevelIndex", 1), 3) << "values set in this run live in memory";
+        Files::SetOperationFailureHook({});
+
+        if (c.folderInPlace)
+            EXPECT_TRUE(std::filesystem::is_directory(file));
+        else
+            EXPECT_EQ(own.Read("prefs.json"), saved) << "the player's progress is still on disk";
+        EXPECT_EQ(Files::ListFiles(own.Path()).size(), c.folderInPlace ? 0u : 1u) << "no copy, no temporary";
+        ASSERT_EQ(log.Lines().size(), 2u);
+        EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
+        EXPECT_NE(log.Lines()[0].text.find(file), std::string::npos) << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find(c.reason), std::string::npos) << log.Lines()[0].text;
+        EXPECT_EQ(log.Lines()[1].level, LogLevel::Warning);
+        EXPECT_NE(log.Lines()[1].text.find("Not saving the preferences: " + file), std::string::npos)
+            << "four saves skipped, said once: " << log.Lines()[1].text;
+        if (!c.folderInPlace) {
+            EXPECT_EQ(PreferenceStore(own.Path()).GetInt("LevelIndex", 1), 6) << "a later run reads it";
+        }
+    }
+}
+
+TEST_F(PreferenceStoreTest, AFileThatCannotBeSetAsideIsKeptAndNotOverwritten) {
+    struct Case {
+        const char* name;
+        const char* text;
+        bool failMove;  // else the copy aside fails
+        int level;
+    };
+    const Case cases[] = {
+        {"a broken file that cannot be moved", "{\"ints\":", true, 1},
+        {"a bad key whose file cannot be copied", R"({"ints": {"LevelIndex": 4, "TutorialIndex": "x"}})",
+         false, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder own;
+        own.Write("prefs.json", c.text);
+        Files::SetOperationFailureHook([&c](FileOperation operation, const std::string&) {
+            return c.failMove && operation == FileOperation::Move;
+        });
+        Files::SetFailureHook([&c, &own](AtomicWriteStep, const std::string& path) {
+            return !c.failMove && path == own.File("prefs.json.corrupt");
+        });
+        LogCapture log;
+        PreferenceStore store(own.Path());
+        EXPECT_EQ(store.GetInt("LevelIndex", 1), c.level);
+        store.SetInt("LevelIndex", 9);
+        Files::SetOperationFailureHook({});
+        Files::SetFailureHook({});
+        EXPECT_EQ(own.Read("prefs.json"), c.text);
+        EXPECT_EQ(Files::ListFiles(own.Path()), std::vector<std::string>{"prefs.json"});
+        EXPECT_NE(log.Lines().back().text.find("Not saving the preferences"), std::string::npos)
+            << log.Lines().back().text;
+    }
 }
 
 TEST_F(PreferenceStoreTest, HandEditedFilesWithIntegralFloatsAreRead) {
