@@ -3,6 +3,7 @@
 #include "core/CoreTypes.h"
 #include "enemies/EnemyTypes.h"
 #include "levels/LevelTypes.h"
+#include "merge/MergeTypes.h"
 #include "persistence/PersistenceTypes.h"
 #include "pools/PoolTypes.h"
 #include "ui/ScreenTypes.h"
@@ -17,6 +18,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterEnemyTypes(registry);
     RegisterPoolTypes(registry);
     RegisterScreenTypes(registry);
+    RegisterMergeTypes(registry);
 }
 
 }  // namespace ks
