@@ -102,12 +102,12 @@ protected:
         const std::string equip =
             SlotJson(
                 "Weapon Slot",
-                R"({"type": "EquipSlot", "slotType": "Equip", "mergableType": "Weapon", "mergeManager": {"ref": "Merge Manager"}})",
+                R"({"type": "EquipSlot", "slotType": "Equip", "mergableType": "Weapon", "mergeManager": {"ref": "Merge Manager"}, "label": {"ref": "Merge Manager/Weapon Slot/Label"}})",
                 -1.f, -1.f) +
             "," +
             SlotJson(
                 "Outfit Slot",
-                R"({"type": "EquipSlot", "slotType": "Equip", "mergableType": "Outfit", "mergeManager": {"ref": "Merge Manager"}})",
+                R"({"type": "EquipSlot", "slotType": "Equip", "mergableType": "Outfit", "mergeManager": {"ref": "Merge Manager"}, "label": {"ref": "Merge Manager/Outfit Slot/Label"}})",
                 1.f, -1.f);
         std::string outfitObjects;
         for (int i = 0; i < 7; ++i)
@@ -199,12 +199,13 @@ private:
     static std::string PointRef(int cell) {
         return R"(, "point": {"ref": "Merge Manager/Slot )" + std::to_string(cell) + R"(/Point"})";
     }
-    // A slot object: a trigger on "Ignore Raycast" with an item point 0.2 m in front of it.
+    // A slot object: a trigger on "Ignore Raycast" with an item point 0.2 m in front of it and a label.
     static std::string SlotJson(const std::string& name, const std::string& component, float x, float y) {
         return R"({"name": ")" + name + R"(", "layer": "Ignore Raycast", "position": [)" + Num(x) + ", " +
                Num(y) + R"(, 0], "components": [)" + component +
                R"(, {"type": "BoxCollider", "isTrigger": true, "size": [1.8, 1.8, 1]}],
-                  "children": [{"name": "Point", "position": [0, 0, -0.2]}]})";
+                  "children": [{"name": "Point", "position": [0, 0, -0.2]},
+                               {"name": "Label", "components": [{"type": "Text", "text": "?"}]}]})";
     }
     static std::string Num(float v) {
         std::string s = std::to_string(v);
