@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/ActionManager.h"
+#include "engine/camera/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScreenPoints.h"
@@ -90,8 +91,10 @@ protected:
         AssetDatabase::ClearCache();
     }
 
-    // The merge screen; `gridCells` cells in a row, each 2 m apart.
-    Scene& BootMerge(int gridCells = 3) {
+    // The merge screen; `gridCells` cells in a row, each 2 m apart. Unless asked to keep it, the grid
+    // saved by an earlier boot of the same test is forgotten first.
+    Scene& BootMerge(int gridCells = 3, bool keepSavedGrid = false) {
+        if (!keepSavedGrid) std::filesystem::remove(game.DataFile("GameData.json"));
         std::string cells;
         for (int i = 0; i < gridCells; ++i) {
             const float x = -2.f + 2.f * static_cast<float>(i);
@@ -131,6 +134,8 @@ protected:
                     cells + equip + R"(]},
             {"name": "Drag Surface", "layer": "Water", "position": [0, 0, 0.5],
              "components": [{"type": "BoxCollider", "size": [20, 20, 0.1]}]},
+            {"name": "Far Corner", "layer": "Ignore Raycast", "position": [-2, -4, 0],
+             "components": [{"type": "BoxCollider", "isTrigger": true, "size": [0.2, 0.2, 0.2]}]},
             {"name": "Drag Controller", "components": [{"type": "DragController", "layerMask": 16}]},
             {"name": "Preview", "position": [0, -3.5, 0],
              "components": [{"type": "CharacterVisual", "outfits": [)" +
@@ -143,8 +148,8 @@ protected:
     }
 
     // Boots the screen and runs until the data store has announced the game data.
-    Scene& BootReady(int gridCells = 3) {
-        Scene& s = BootMerge(gridCells);
+    Scene& BootReady(int gridCells = 3, bool keepSavedGrid = false) {
+        Scene& s = BootMerge(gridCells, keepSavedGrid);
         engine.RunFor(0.2);
         return s;
     }
@@ -172,22 +177,30 @@ protected:
         EXPECT_TRUE(p.has_value()) << object.Name() << " is not on screen";
         return p.value_or(Vector2());
     }
-    // Presses where the slot is (its item takes the press), drags to the other over `frames` frames,
-    // releases and lets the move or merge finish.
-    void Drag(const std::string& from, const std::string& to, int frames = 20) {
-        const Vector2 a = ScreenOf(Named(from)), b = ScreenOf(Named(to));
+    // The screen point of a world point through the merge camera.
+    Vector2 ScreenOfWorld(const Vector3& world) {
+        const Vector3 p = Get<Camera>("ObjectManager/Merge Camera").WorldToScreenPoint(world);
+        return Vector2(p.x, p.y);
+    }
+    // Presses where the slot is (its item takes the press), drags to the screen point over `frames`
+    // frames, holds there a moment so the item arrives under the finger, releases and lets the move or
+    // merge finish.
+    void DragTo(const std::string& from, const Vector2& to, int frames = 20) {
+        const Vector2 a = ScreenOf(Named(from));
         Input::SetPointer(a, true);
         engine.Frame();
         for (int i = 1; i <= frames; ++i) {
             Input::MovePointer(
-                Vector2::LerpUnclamped(a, b, static_cast<float>(i) / static_cast<float>(frames)));
+                Vector2::LerpUnclamped(a, to, static_cast<float>(i) / static_cast<float>(frames)));
             engine.Frame();
         }
-        // Held over the target a moment, so the item arrives under the finger.
         engine.RunFrames(10);
-        Input::SetPointer(b, false);
+        Input::SetPointer(to, false);
         engine.Frame();
         engine.RunFor(0.1);
+    }
+    void Drag(const std::string& from, const std::string& to, int frames = 20) {
+        DragTo(from, ScreenOf(Named(to)), frames);
     }
 
     int StepsSoFar() { return Get<StepCounter>("Steps").steps; }
