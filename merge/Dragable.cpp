@@ -26,7 +26,9 @@ void Dragable::OnDrag(const Vector3& point) {
 }
 
 bool Dragable::Lists(const Slot& slot) const {
+    // Before Initalize the Mergable is not taken yet; the kind is the same either way.
     const ks::Mergable* item = mergable.Get();
+    if (!item) item = GetComponent<ks::Mergable>();
     return !item || slot.Accepts(item->MergableType());
 }
 
