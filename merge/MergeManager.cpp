@@ -19,6 +19,12 @@ std::string RecordPath(size_t index, const char* field) {
     return DataJson::GetFile() + ": slotsData[" + std::to_string(index) + "]." + field;
 }
 
+// The kind's name, or its number when it has none (a kind written by a newer version).
+std::string KindName(MergableType kind) {
+    const std::string_view name = EnumName(kind);
+    return name.empty() ? "item of kind " + std::to_string(static_cast<int>(kind)) : std::string(name);
+}
+
 }  // namespace
 
 void MergeManager::Awake() {
@@ -40,33 +46,9 @@ void MergeManager::OnDataReaded(GameData& data, bool dataFounded) {
     mergeSlots.assign(slots.begin(), slots.end());
     for (Slot* slot : slots) slot->UpdateLocalData();
 
-    // Which record each slot takes (-1: none yet), decided before the list can grow.
     std::vector<int> recordOf(slots.size(), -1);
-    if (dataFounded) {
-        for (size_t r = 0; r < data.slotsData.size(); ++r) {
-            const SlotData& record = data.slotsData[r];
-            if (!record.emptySlot && !IsValidItem(record)) {
-                Log::Warning(
-                    RecordPath(r, "dragableLevel") + ": no " +
-                    std::string(EnumName(record.mergableType).empty()
-                                    ? "item of kind " + std::to_string(static_cast<int>(record.mergableType))
-                                    : std::string(EnumName(record.mergableType))) +
-                    " of level " + std::to_string(record.dragableLevel) +
-                    " exists; the record is kept as it is and its slot starts empty");
-                continue;
-            }
-            size_t s = 0;
-            while (s < slots.size() &&
-                   (recordOf[s] >= 0 || slots[s]->SlotData().slotIndex != record.slotIndex))
-                ++s;
-            if (s == slots.size()) {
-                Log::Warning(RecordPath(r, "slotIndex") + ": " + std::to_string(record.slotIndex) +
-                             " matches no free slot of the merge screen; the record is kept as it is");
-                continue;
-            }
-            recordOf[s] = static_cast<int>(r);
-        }
-    }
+    if (dataFounded) recordOf = MatchRecords(data, slots);
+    // Every fresh record is appended before any is handed out: slots keep pointers into the list.
     for (size_t s = 0; s < slots.size(); ++s) {
         if (recordOf[s] >= 0) continue;
         SlotData fresh;
@@ -85,6 +67,29 @@ void MergeManager::OnDataReaded(GameData& data, bool dataFounded) {
         slot->SetSlotData(record);
         if (!record.emptySlot) OnMerged(slot, record.mergableType, record.dragableLevel);
     }
+}
+
+std::vector<int> MergeManager::MatchRecords(const GameData& data, const std::vector<Slot*>& slots) {
+    std::vector<int> recordOf(slots.size(), -1);
+    for (size_t r = 0; r < data.slotsData.size(); ++r) {
+        const SlotData& record = data.slotsData[r];
+        if (!record.emptySlot && !IsValidItem(record)) {
+            Log::Warning(RecordPath(r, "dragableLevel") + ": no " + KindName(record.mergableType) +
+                         " of level " + std::to_string(record.dragableLevel) +
+                         " exists; the record is kept as it is and its slot starts empty");
+            continue;
+        }
+        size_t s = 0;
+        while (s < slots.size() && (recordOf[s] >= 0 || slots[s]->SlotData().slotIndex != record.slotIndex))
+            ++s;
+        if (s == slots.size()) {
+            Log::Warning(RecordPath(r, "slotIndex") + ": " + std::to_string(record.slotIndex) +
+                         " matches no free slot of the merge screen; the record is kept as it is");
+            continue;
+        }
+        recordOf[s] = static_cast<int>(r);
+    }
+    return recordOf;
 }
 
 void MergeManager::OnMerged(Slot* slot, MergableType mergableType, int level) {

@@ -51,6 +51,11 @@ public:
 
     // True when a record's kind and level name an item that can exist.
     static bool IsValidItem(const SlotData& record);
+
+private:
+    // For each slot, the index of the first record of the file that is meant for it (its slotIndex, a
+    // valid item, not taken by an earlier record), or -1; a record left over is reported.
+    static std::vector<int> MatchRecords(const GameData& data, const std::vector<Slot*>& slots);
 };
 
 }  // namespace ks
