@@ -3,6 +3,7 @@
 #include "core/CoreTypes.h"
 #include "enemies/EnemyTypes.h"
 #include "levels/LevelTypes.h"
+#include "merge/MergeTypes.h"
 #include "persistence/PersistenceTypes.h"
 #include "player/PlayerTypes.h"
 #include "pools/PoolTypes.h"
@@ -19,6 +20,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterPlayerTypes(registry);
     RegisterPoolTypes(registry);
     RegisterScreenTypes(registry);
+    RegisterMergeTypes(registry);
 }
 
 }  // namespace ks

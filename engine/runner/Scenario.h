@@ -3,7 +3,9 @@
 //   {"duration": 60, "until": {"game": "GameWin"}, "steps": [{"at": 1.5, "click": "Start Button"}, ...]}
 // Actions: click (press, release next frame, at a named object), press and release (at a named object,
 // or where the pointer is for a release without a name), pointer ({"x", "y", "state": down|held|up|move}),
-// drag ({"from", "to", "seconds"}), key ("J"). `until` ends the run on a trace match: {"game": event},
+// drag ({"from", "to", "seconds"}), key ("J"). A drag presses at the screen point of `from` like a finger:
+// what the pointer dispatch finds there takes the press, so a drag from a trigger on "Ignore Raycast" (a
+// merge slot) presses the collider in front of it (the item standing in the slot). `until` ends the run on a trace match: {"game": event},
 // {"log": exact text}, {"hub": slot}.
 
 #include <optional>

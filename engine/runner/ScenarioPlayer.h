@@ -4,6 +4,9 @@
 // - It is an input source: the input system asks it for this frame's pointer and keys at step 4.
 // - Steps run one after another: a click (press, then release the next frame) or a drag (press at `from`,
 //   move frame by frame for `seconds`, release over `to`) holds back later steps until it is done.
+// - Presses and releases go through the same dispatch as a finger: a named object only says where on the
+//   screen to press (its widget's centre or its collider's projection); what lies nearest under that
+//   point takes the press.
 // - A step naming an object that is missing or off screen fails the run; the message names the step.
 
 #include <optional>

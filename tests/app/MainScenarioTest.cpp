@@ -1,6 +1,6 @@
-// The scene "Main" played headless from a script, on a level whose wave manager has no wave: the start
-// button starts the fight, the level is won a second later, the win panel pops up, and its next button
-// reloads "Main" with the stored level advanced.
+// The scene "Main" played headless from a script, on a level whose wave manager has no wave: the merge
+// panel's start button opens the level, the start button starts the fight, the level is won a second later,
+// the win panel pops up, and its next button reloads "Main" with the stored level advanced.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -104,8 +104,8 @@ TEST_F(MainScenarioTest, StartWinsAfterASecondAndNextReloadsWithTheLevelAdvanced
 
 TEST_F(MainScenarioTest, TheWinPanelIsUpWhenTheLevelIsWon) {
     const fs::path script = root / "until-win.json";
-    std::ofstream(script)
-        << R"({"duration": 5, "until": {"game": "GameWin"}, "steps": [{"at": 1.0, "click": "Start Button"}]})";
+    std::ofstream(script) << R"({"duration": 5, "until": {"game": "GameWin"}, "steps": [
+               {"at": 0.5, "click": "Start Level Button"}, {"at": 1.0, "click": "Start Button"}]})";
     RunOptions options = Options(script.string());
     options.dumpScene = (root / "dump.json").string();
     ASSERT_EQ(RunGame(options, Hooks()), 0);

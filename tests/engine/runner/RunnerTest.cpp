@@ -44,9 +44,18 @@ public:
     }
 };
 
+// Logs "pressed <object>" when the pointer goes down on its object's collider and "released <object>"
+// when that press ends.
+class PressLogger : public Component {
+public:
+    void OnPointerDown() override { Log::Info("pressed " + Name()); }
+    void OnPointerUp() override { Log::Info("released " + Name()); }
+};
+
 void RegisterTestTypes(TypeRegistry& r) {
     r.Component<ClickLogger>("ClickLogger");
     r.Component<PointerLogger>("PointerLogger");
+    r.Component<PressLogger>("PressLogger");
 }
 
 // A widget of 200 x 100 reference pixels centred at (x, y) of a 1080 x 1920 canvas.
@@ -164,6 +173,30 @@ TEST_F(RunnerTest, ADragMovesThroughIntermediatePointsAndReleasesOverItsTarget) 
     EXPECT_GE(held, 25) << "about 30 frames of moving";
     EXPECT_TRUE(between);
     EXPECT_TRUE(HasLog(lines, "up 100,1800"));
+}
+
+TEST_F(RunnerTest, ADragFromAnObjectOnIgnoreRaycastPressesTheColliderInFrontOfIt) {
+    // A trigger on "Ignore Raycast" (a slot) with a token standing in front of it, and another slot.
+    Write(root / "assets/scenes/Main.scene.json", R"([
+        {"name": "Camera", "position": [0, 0, -10],
+         "components": [{"type": "Camera", "orthographic": true, "orthographicSize": 5}]},
+        {"name": "Slot A", "layer": "Ignore Raycast", "position": [-1, 0, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": true, "size": [1, 1, 1]}, {"type": "PressLogger"}],
+         "children": [{"name": "Token", "position": [0, 0, -1],
+                       "components": [{"type": "BoxCollider", "size": [0.5, 0.5, 0.5]}, {"type": "PressLogger"}]}]},
+        {"name": "Slot B", "layer": "Ignore Raycast", "position": [1, 0, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": true, "size": [1, 1, 1]}, {"type": "PressLogger"}]}
+    ])");
+    const fs::path trace = root / "trace.jsonl";
+    ASSERT_EQ(
+        Run(R"({"duration": 2, "steps": [{"at": 0.5, "drag": {"from": "Slot A", "to": "Slot B", "seconds": 0.3}}]})",
+            1, trace),
+        0);
+    const auto lines = Lines(trace);
+    EXPECT_TRUE(HasLog(lines, "pressed Token"));
+    EXPECT_TRUE(HasLog(lines, "released Token")) << "the release goes to the pressed token, over Slot B";
+    EXPECT_FALSE(HasLog(lines, "pressed Slot A"));
+    EXPECT_FALSE(HasLog(lines, "pressed Slot B"));
 }
 
 TEST_F(RunnerTest, AScriptNamingAMissingObjectFailsWithItsStep) {
