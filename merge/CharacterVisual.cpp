@@ -3,10 +3,10 @@
 #include <string>
 
 #include "core/SceneObjectExtension.h"
-#include "core/ZelmManagers.h"
 #include "engine/log/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "levels/ZelmManagers.h"
 
 namespace ks {
 

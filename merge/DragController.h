@@ -10,13 +10,14 @@
 #include "core/Interfaces.h"
 #include "engine/camera/Camera.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Layers.h"
 
 namespace ks {
 
 class DragController final : public Component {
 public:
     // The layers of the drag surface (a bit mask of layer indices).
-    int layerMask = 0;
+    LayerMask layerMask;
     // The held item, or none.
     Ref<ActiveDragable> activeDragable;
     Ref<Camera> orthoCamera;

@@ -22,6 +22,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Layers.h"
 #include "engine/tween/TweenId.h"
 
 namespace ks {
@@ -34,7 +35,7 @@ public:
     // Authored, read by nothing: the follow is a fixed fraction per step.
     float moveSpeed = 7.f;
     // Authored, read by nothing: the drag ray uses the controller's mask.
-    int layerMask = 0;
+    LayerMask layerMask;
     // The home slot: where the item stands and returns to.
     Ref<Slot> activeSlot;
     // The slots the item overlaps and may stand in, in the order entered.

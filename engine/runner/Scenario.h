@@ -5,7 +5,8 @@
 // or where the pointer is for a release without a name), pointer ({"x", "y", "state": down|held|up|move}),
 // drag ({"from", "to", "seconds"}), key ("J"). A drag presses at the screen point of `from` like a finger:
 // what the pointer dispatch finds there takes the press, so a drag from a trigger on "Ignore Raycast" (a
-// merge slot) presses the collider in front of it (the item standing in the slot). `until` ends the run on a trace match: {"game": event},
+// merge slot) presses the collider in front of it (the item standing in the slot). `until` ends the run on a
+// trace match: {"game": event},
 // {"log": exact text}, {"hub": slot}.
 
 #include <optional>
