@@ -171,6 +171,14 @@ Hold Recoil(Weapon w) {
 
 // ---- Body poses ----------------------------------------------------------------------------------------
 
+// The arms ride on the chest, so a torso leaning forward by `lean` would point the weapon down: lift the
+// arms by as much to keep it on target.
+Hold Leveled(Hold h, float lean) {
+    h.right.down -= lean;
+    h.left.down -= lean;
+    return h;
+}
+
 Pose Standing(const Hold& hold, float lean = 4.f) {
     return PoseBuilder()
         .Arms(hold.right, hold.left)
@@ -185,7 +193,8 @@ Pose Breathing(const Pose& p) {
 }
 
 // Aiming stands side-on, the right foot back, the chest turned to the target.
-Pose AimingStance(const Hold& hold) {
+Pose AimingStance(const Hold& aim) {
+    const Hold hold = Leveled(aim, 6);
     return PoseBuilder()
         .Arms(hold.right, hold.left)
         .Legs({-8, 12, 4}, {14, 10, 6})
@@ -196,7 +205,8 @@ Pose AimingStance(const Hold& hold) {
 }
 
 // Leaning out sideways from a tall cover, aiming.
-Pose LeaningOut(const Hold& hold) {
+Pose LeaningOut(const Hold& aim) {
+    const Hold hold = Leveled(aim, 6);
     return PoseBuilder()
         .Arms(hold.right, hold.left)
         .Legs({5, 10, 14}, {8, 20, -2})
@@ -210,14 +220,15 @@ Pose LeaningOut(const Hold& hold) {
 Pose Crouching(const Hold& hold) {
     return PoseBuilder()
         .Arms(hold.right, hold.left)
-        .Legs({85, 125, 8}, {80, 120, 8})
-        .Torso(30, 0, 0)
-        .Head(-25, 0, 0)
+        .Legs({90, 140, 8}, {85, 135, 8})
+        .Torso(50, 0, 0)
+        .Head(-35, 0, 0)
         .Build();
 }
 
 // Half up over a low wall, aiming across it.
-Pose OverTheWall(const Hold& hold) {
+Pose OverTheWall(const Hold& aim) {
+    const Hold hold = Leveled(aim, 14);
     return PoseBuilder()
         .Arms(hold.right, hold.left)
         .Legs({45, 62, 6}, {40, 55, 6})
@@ -227,7 +238,8 @@ Pose OverTheWall(const Hold& hold) {
 }
 
 // On the right knee, the left foot planted forward.
-Pose Kneeling(const Hold& hold) {
+Pose Kneeling(const Hold& aim) {
+    const Hold hold = Leveled(aim, 8);
     return PoseBuilder()
         .Arms(hold.right, hold.left)
         .Legs(Foot({-2, 92, 6}, 60), {88, 90, 6})
@@ -331,22 +343,22 @@ Pose Struck(Part part, const Hold& hold) {
             b.Head(-40, 10, 8).Torso(-12, 0, 0);
             break;
         case Part::Hips:  // folds over the hips, pushed back
-            b.Hips(-8, 0, 0).Torso(38, 0, 0).Head(12, 0, 0).Legs({22, 30}, {22, 30});
+            b.Hips(-4, 0, 0).Torso(48, 0, 0).Head(12, 0, 0).Legs({22, 30}, {22, 30});
             break;
         case Part::Spine:  // chest driven back
             b.Torso(-26, 0, 0).Head(18, 0, 0).Legs({-6, 14}, {10, 18});
             break;
-        case Part::RightUpperLeg:  // the thigh is knocked back, the body sags onto it
-            b.Legs({-22, 45, 4}, {12, 16}).Hips(0, 0, -10).Torso(14, -14, 0);
+        case Part::RightUpperLeg:  // the thigh is knocked back, the body sags onto the other leg
+            b.Legs({-15, 60, 4}, {25, 45}).Hips(0, 0, -6).Torso(14, -14, 0);
             break;
         case Part::LeftUpperLeg:
-            b.Legs({12, 16}, {-22, 45, 4}).Hips(0, 0, 10).Torso(14, 14, 0);
+            b.Legs({25, 45}, {-15, 60, 4}).Hips(0, 0, 6).Torso(14, 14, 0);
             break;
         case Part::RightLeg:  // the knee buckles
-            b.Legs({25, 75, 6}, {6, 10}).Hips(0, 0, -8).Torso(18, -10, 0);
+            b.Legs({30, 80, 6}, {25, 40}).Hips(0, 0, -6).Torso(18, -10, 0);
             break;
         case Part::LeftLeg:
-            b.Legs({6, 10}, {25, 75, 6}).Hips(0, 0, 8).Torso(18, 10, 0);
+            b.Legs({25, 40}, {30, 80, 6}).Hips(0, 0, 6).Torso(18, 10, 0);
             break;
         case Part::RightArm:  // the arm is flung out and back
             r = {50, -75, 10, 20};
@@ -452,8 +464,8 @@ std::vector<Clip> KnifeClips() {
         b.Arms({-25, -45, 115, -15}, {60, 30, 95, 0}).Torso(-4, 0, 25).Head(-6, -10, 0);
     });
     const Pose slash = With(stance, [](PoseBuilder& b) {
-        b.Arms({45, 55, 10, 10}, {75, -10, 40, 0})
-            .Torso(22, 0, -30)
+        b.Arms({40, 25, 10, 10}, {75, -10, 40, 0})
+            .Torso(22, 0, -20)
             .Head(4, 10, 0)
             .Legs({-10, 14, 4}, {30, 30, 6});
     });
