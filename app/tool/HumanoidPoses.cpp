@@ -158,8 +158,8 @@ Hold Ready(Weapon w) {
 Hold Recoil(Weapon w) {
     Hold h = Aim(w);
     if (w == Weapon::Pistol) {
-        h.right = {-12, 0, 18, -10};
-        h.left = {2, 32, 38, 0};
+        h.right = {-5, 0, 8, -6};
+        h.left = {6, 32, 32, 0};
     } else {
         h.right.flex += 12;
         h.right.down += 6;
