@@ -19,7 +19,9 @@
 //   SyncTransforms makes them see transforms moved since. Triggers are hit unless their layer is masked out;
 //   a ray that starts inside a collider does not hit that collider.
 // - Determinism: a fixed step, one thread, and the same order of registrations give the same results.
-// - Known limit: a collider re-parented below a different body is noticed only when its own parent changes.
+// - Known limits: a collider re-parented below a different body is noticed only when its own parent changes;
+//   a sweep follows only the trigger's own motion (what it meets is taken where it is at the step), and a
+//   fast solid through a still trigger is seen only where it stands at each step.
 
 #include <limits>
 #include <memory>
