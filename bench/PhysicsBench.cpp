@@ -408,12 +408,12 @@ struct RawLevel {
         std::vector<Bone> bones;
     };
 
+    btGhostPairCallback ghostPairs;  // outlives the broadphase that calls it
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
-    btGhostPairCallback ghostPairs;
     std::vector<std::unique_ptr<btConvexShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> statics;
     std::vector<std::unique_ptr<btPairCachingGhostObject>> ghosts;  // bullets first, then slots
