@@ -21,6 +21,8 @@ struct Pick {
 };
 
 // The nearest collider (triggers included) on the layers of layerMask hit by the ray within maxDistance.
+// Nearest wins even for a trigger wrapped around another object (a merge slot around its item): such
+// triggers belong on "Ignore Raycast", left out of the pointer's mask, or they take the press.
 std::optional<Pick> PickNearest(Scene& scene, const Ray& ray, float maxDistance, int layerMask);
 // The world centre of the first enabled collider of the object, if it has one.
 std::optional<Vector3> ColliderCenter(const GameObject& object);

@@ -30,7 +30,9 @@ bool Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, f
 // Same along a ray.
 bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
              int layerMask = Layers::kDefaultRaycastLayers);
-// Nearest collider under a pointer ray (triggers included), for pointer presses and drags.
+// Nearest collider under a pointer ray (triggers included), for pointer presses and drags. A trigger
+// around an object (a merge slot around its item) is nearer than the object and takes the press: content
+// puts such triggers on the layer "Ignore Raycast", which the default mask leaves out.
 std::optional<RaycastHit> Pick(const Ray& ray, int layerMask = Layers::kDefaultRaycastLayers);
 // Every collider that reaches into the sphere, in a stable order (registration order).
 std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,

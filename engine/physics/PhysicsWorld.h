@@ -5,8 +5,12 @@
 //   lazily, at the next step or query, so a template's whole hierarchy is built in one go.
 // - A step: kinematic bodies follow their transforms (moved dynamic ones are teleported), one fixed
 //   simulation step, dynamic bodies write their world pose back (parents before children), then trigger
-//   enter and leave callbacks in a stable order (by registration). A trigger pair needs a rigid body on
-//   either side; parts of one body never trigger each other.
+//   enter and leave callbacks in a stable order (leaves, then enters by registration). A trigger pair needs a
+//   rigid body on either side; parts of one body never trigger each other.
+// - Fast triggers: a trigger that moves with a rigid body also reports what it passed through since the
+//   last step (its shape swept from its pose then to its pose now): one enter and one leave per collider
+//   passed, the leave right after its enter. A jump sweeps nothing: a trigger first placed (added, enabled,
+//   activated, its body rebuilt), a dynamic body moved by hand, or Rigidbody::Teleport (WorldSweeps.cpp).
 // - Disabling, deactivating or destroying a collider reports its leaves at once, from its OnDisable, to the
 //   objects still active, so lists of overlapping objects stay true. Callbacks go to every component of
 //   each collider's own object.
@@ -15,7 +19,9 @@
 //   SyncTransforms makes them see transforms moved since. Triggers are hit unless their layer is masked out;
 //   a ray that starts inside a collider does not hit that collider.
 // - Determinism: a fixed step, one thread, and the same order of registrations give the same results.
-// - Known limit: a collider re-parented below a different body is noticed only when its own parent changes.
+// - Known limits: a collider re-parented below a different body is noticed only when its own parent changes;
+//   a sweep follows only the trigger's own motion (what it meets is taken where it is at the step), and a
+//   fast solid through a still trigger is seen only where it stands at each step.
 
 #include <limits>
 #include <memory>

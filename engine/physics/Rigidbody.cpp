@@ -3,6 +3,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/WorldState.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 
 namespace ks {
@@ -31,6 +32,15 @@ void Rigidbody::OnDisable() {
 void Rigidbody::SetKinematic(bool kinematic) {
     isKinematic = kinematic;
     if (world_) world_->impl_->ReadyBody(*this);  // applies the switch now
+}
+
+void Rigidbody::Teleport(const Vector3& position, const Quaternion& rotation) {
+    transform().SetPositionAndRotation(position, rotation);
+    if (world_) world_->impl_->Teleported(*this);
+}
+
+void Rigidbody::Teleport(const Vector3& position) {
+    Teleport(position, transform().Rotation());
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {

@@ -3,7 +3,9 @@
 // Design notes:
 // - A dynamic body is moved by the simulation and writes its world pose back to its transform after each
 //   step; a kinematic body follows its transform at each step and pushes dynamic bodies out of its way.
-//   Moving a dynamic body's transform by hand teleports it (its velocity is kept).
+//   Moving a dynamic body's transform by hand teleports it (its velocity is kept). The triggers of a body
+//   report what they pass through between steps; Teleport makes a move a jump instead (no sweep, and a
+//   kinematic body derives no speed from it).
 // - The body takes every collider on its object, and on child objects that have no body of their own.
 //   Its centre of mass is the volume-weighted centre of those colliders (triggers excluded).
 // - Switching kinematic on or off (SetKinematic) applies at once, so an impulse right after the switch
@@ -36,6 +38,12 @@ public:
     // Switches between kinematic and dynamic at once.
     void SetKinematic(bool kinematic);
     bool IsKinematic() const { return isKinematic; }
+
+    // Puts the object at a world pose as a jump: its triggers do not sweep the way from where they were, and
+    // a kinematic body pushes nothing with the speed of the jump. Activating or enabling the body, or
+    // moving a dynamic body's transform, is a jump already.
+    void Teleport(const Vector3& position, const Quaternion& rotation);
+    void Teleport(const Vector3& position);  // keeps the rotation
 
     // Pushes the body through its centre of mass.
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);

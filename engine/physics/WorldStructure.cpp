@@ -147,6 +147,7 @@ void PhysicsWorld::Impl::AddStandalone(ColliderRecord& r) {
     if (r.isTrigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     r.object->setCollisionFlags(flags);
     r.object->setWorldTransform(r.world);
+    r.canSweep = false;  // placed afresh: no way travelled yet
     if (!r.inWorld) {
         world.addCollisionObject(r.object.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter);
@@ -307,6 +308,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     }
     b.inWorld = true;
     b.dirty = false;
+    b.teleported = false;  // built at its transform's pose; its triggers start afresh below
     b.compoundMoved = false;
     b.kinematic = kinematic;
     b.mass = body.mass;

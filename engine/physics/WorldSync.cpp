@@ -76,12 +76,17 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
         DropCompound(b);
         return;
     }
+    const bool jumped = b.teleported;
+    b.teleported = false;
+    if (jumped) ForgetSweepStarts(b);
     if (SameVector(pose.position, b.lastPosition) && SameRotation(pose.rotation, b.lastRotation)) return;
-    // A kinematic body follows (Bullet derives its velocity from the move); a dynamic one is teleported.
+    // A kinematic body follows (Bullet derives its velocity from the move, and its triggers sweep the way);
+    // a dynamic one, or a teleported one, jumps.
     const btTransform bodyPose = ToBt(pose.rotation, pose.position + pose.rotation * b.centerOfMass);
     rigid.setWorldTransform(bodyPose);
+    if (!b.kinematic || jumped) rigid.setInterpolationWorldTransform(bodyPose);
     if (!b.kinematic) {
-        rigid.setInterpolationWorldTransform(bodyPose);
+        ForgetSweepStarts(b);
         rigid.activate(true);
     }
     if (!beforeStep) world.updateSingleAabb(&rigid);

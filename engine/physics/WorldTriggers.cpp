@@ -1,4 +1,5 @@
-// The trigger pass after each step: which trigger pairs overlap now, and their enter and leave callbacks.
+// The trigger pass after each step: which trigger pairs overlap now or were passed through during the step
+// (WorldSweeps.cpp), and their enter and leave callbacks.
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpaPenetrationDepthSolver.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPointCollector.h>
@@ -78,6 +79,22 @@ void Notify(const Ref<Collider>& self, const Ref<Collider>& other, bool enter) {
 
 }  // namespace
 
+bool PhysicsWorld::Impl::MayTrigger(const ColliderRecord& t, const ColliderRecord& c) const {
+    if (&c == &t || !c.placed) return false;
+    if (t.body < 0 && c.body < 0) return false;  // a rigid body on either side is needed
+    if (t.body == c.body) return false;          // parts of one body never trigger each other
+    return !IsIgnored(t, c);
+}
+
+void PhysicsWorld::Impl::AddFoundPair(const ColliderRecord& t, const ColliderRecord& c, bool passing) {
+    // First is the trigger; of two triggers, the earlier one.
+    const bool triggerFirst = !c.isTrigger || t.serial < c.serial;
+    const ColliderRecord& first = triggerFirst ? t : c;
+    const ColliderRecord& second = triggerFirst ? c : t;
+    foundPairs.push_back({physics_detail::PairKey(first.serial, second.serial), first.slot, second.slot,
+                          first.serial, second.serial, false, passing});
+}
+
 void PhysicsWorld::Impl::DetectTriggers() {
     foundPairs.clear();
     colliders.ForEach([&](ColliderRecord& t) {
@@ -88,15 +105,12 @@ void PhysicsWorld::Impl::DetectTriggers() {
         Candidates callback(candidates);
         broadphase.aabbTest(lo, hi, callback);
         auto consider = [&](const ColliderRecord& c) {
-            if (&c == &t || !c.placed) return;
             if (c.isTrigger && c.serial < t.serial) return;  // two triggers: found from the earlier one
-            if (t.body < 0 && c.body < 0) return;            // a rigid body on either side is needed
-            if (t.body == c.body) return;                    // parts of one body never trigger each other
+            if (!MayTrigger(t, c)) return;
             btVector3 cLo, cHi;
             c.shape->getAabb(c.world, cLo, cHi);
-            if (!BoundsOverlap(lo, hi, cLo, cHi) || IsIgnored(t, c) || !ShapesOverlap(t, c)) return;
-            foundPairs.push_back(
-                {physics_detail::PairKey(t.serial, c.serial), t.slot, c.slot, t.serial, c.serial, false});
+            if (!BoundsOverlap(lo, hi, cLo, cHi) || !ShapesOverlap(t, c)) return;
+            AddFoundPair(t, c, false);
         };
         for (const btCollisionObject* o : candidates) {
             if (o->getUserIndex() == physics_detail::kTagCollider) {
@@ -106,14 +120,18 @@ void PhysicsWorld::Impl::DetectTriggers() {
                     consider(*colliders.Get(slot));
             }
         }
+        if (t.canSweep) SweepTrigger(t);
     });
-    std::sort(foundPairs.begin(), foundPairs.end(),
-              [](const TriggerPair& a, const TriggerPair& b) { return a.key < b.key; });
+    // By key; of a pair found both overlapping and swept, the overlap stays.
+    std::sort(foundPairs.begin(), foundPairs.end(), [](const TriggerPair& a, const TriggerPair& b) {
+        return a.key != b.key ? a.key < b.key : a.passing < b.passing;
+    });
     foundPairs.erase(std::unique(foundPairs.begin(), foundPairs.end(),
                                  [](const TriggerPair& a, const TriggerPair& b) { return a.key == b.key; }),
                      foundPairs.end());
 
-    // Merge the sorted lists: gone pairs leave, new pairs enter, kept pairs keep their state.
+    // Merge the sorted lists: gone pairs leave, new pairs enter, kept pairs keep their state. A pair that
+    // was overlapping and is only swept now has come apart during the step: it leaves.
     mergedPairs.clear();
     stepExits.clear();
     stepEnters.clear();
@@ -127,28 +145,44 @@ void PhysicsWorld::Impl::DetectTriggers() {
             stepEnters.push_back(EventOf(colliders, foundPairs[j]));
             ++j;
         } else {
-            mergedPairs.push_back(pairs[i]);
+            if (!foundPairs[j].passing)
+                mergedPairs.push_back(pairs[i]);
+            else if (pairs[i].entered)
+                stepExits.push_back(EventOf(colliders, pairs[i]));
             ++i;
             ++j;
         }
     }
     pairs.swap(mergedPairs);
+    RememberSweepStarts();
 }
 
 void PhysicsWorld::Impl::DeliverStepEvents() {
     // Callbacks may disable colliders (which reports their leaves at once and drops their pairs), so each
-    // enter is checked against the live pair list first.
+    // event is checked against the live pair list first.
+    auto find = [&](uint64_t key) {
+        auto it = std::lower_bound(pairs.begin(), pairs.end(), key,
+                                   [](const TriggerPair& p, uint64_t k) { return p.key < k; });
+        return it != pairs.end() && it->key == key ? it : pairs.end();
+    };
     for (size_t k = 0; k < stepExits.size(); ++k) {
         const TriggerEvent e = stepExits[k];
         Deliver(e, false);
     }
     for (size_t k = 0; k < stepEnters.size(); ++k) {
         const TriggerEvent e = stepEnters[k];
-        auto it = std::lower_bound(pairs.begin(), pairs.end(), e.key,
-                                   [](const TriggerPair& p, uint64_t key) { return p.key < key; });
-        if (it == pairs.end() || it->key != e.key || it->entered) continue;
+        auto it = find(e.key);
+        if (it == pairs.end() || it->entered) continue;
         it->entered = true;
+        const bool passing = it->passing;
         Deliver(e, true);
+        if (!passing) continue;
+        // Passed through within the step: its leave follows its enter, unless a callback has already
+        // reported it by disabling one side.
+        it = find(e.key);
+        if (it == pairs.end()) continue;
+        pairs.erase(it);
+        Deliver(e, false);
     }
     stepExits.clear();
     stepEnters.clear();

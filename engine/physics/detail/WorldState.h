@@ -4,7 +4,8 @@
 // - Every static or trigger collider is its own Bullet collision object; every rigid body is one Bullet body
 //   whose compound shape holds its solid colliders. Triggers never make Bullet contacts: a pair filter keeps
 //   them (and static-static, kinematic-static, kinematic-kinematic pairs) out of the narrow phase, and the
-//   trigger pass tests trigger overlaps itself after the step.
+//   trigger pass tests trigger overlaps itself after the step, and sweeps the triggers that move with a body
+//   from their pose at the previous step.
 // - Records live in stable slots; components hold their slot. Raw component pointers in records are valid
 //   while registered, since components unregister in OnDisable, before they can die.
 // - Ignored collider pairs are filtered per child shape (Bullet's compound child-pair hooks), keyed by the
@@ -56,6 +57,10 @@ struct ColliderRecord {
     // Current world placement, for queries and trigger tests.
     ShapeGeometry geometry;
     btTransform world = btTransform::getIdentity();
+    // Triggers that move with a body: the placement at the end of the last step, where the next step's
+    // sweep starts. Unset until the trigger has been through one step in place, and again after a jump.
+    btTransform sweepFrom = btTransform::getIdentity();
+    bool canSweep = false;
 };
 
 struct BodyRecord {
@@ -94,6 +99,7 @@ struct BodyRecord {
     bool linked = false;
     uint64_t writtenAtStep = 0;
     bool warnedMass = false;
+    bool teleported = false;  // Rigidbody::Teleport since the last sync: a jump, not a move
 };
 
 // A joint's authored values (but its connected body), compared at each sync to notice edits.
@@ -123,6 +129,7 @@ struct TriggerPair {
     int second = -1;
     uint32_t firstSerial = 0, secondSerial = 0;
     bool entered = false;  // its enter callback has been delivered
+    bool passing = false;  // swept through within the step, apart now: its leave follows its enter
 };
 
 struct TriggerEvent {
@@ -247,6 +254,16 @@ struct PhysicsWorld::Impl {
     void DeliverStepEvents();
     void DropPairsOf(const ColliderRecord& r, std::vector<physics_detail::TriggerEvent>& exits);
     void Deliver(const physics_detail::TriggerEvent& event, bool enter);
+    // The pair rules shared by overlaps and sweeps: both placed, a rigid body on either side, not parts of
+    // one body, not an ignored pair.
+    bool MayTrigger(const ColliderRecord& trigger, const ColliderRecord& other) const;
+    void AddFoundPair(const ColliderRecord& trigger, const ColliderRecord& other, bool passing);
+
+    // Sweeps of moving triggers (WorldSweeps.cpp).
+    void SweepTrigger(const ColliderRecord& trigger);
+    void RememberSweepStarts();
+    void ForgetSweepStarts(const BodyRecord& b);
+    void Teleported(Rigidbody& b);
 };
 
 }  // namespace ks

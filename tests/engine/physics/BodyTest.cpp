@@ -53,6 +53,30 @@ TEST_F(BodyTest, AKinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     EXPECT_NEAR(pusherBody.Velocity().x, 2.5f, 0.05f);  // 0.05 m per 0.02 s step
 }
 
+TEST_F(BodyTest, ATeleportedKinematicBodyTakesNoSpeedFromTheJump) {
+    struct Case {
+        const char* name;
+        bool teleport;
+        float speed;  // after a 2 m jump in one 0.02 s step
+    };
+    const Case cases[] = {{"moved by its transform", false, 100.0f}, {"teleported", true, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = &engine.CreateEmptyScene("Jumps");
+        BoxCollider& box = Box("Lift", {0, 0, 0});
+        Rigidbody& body = box.gameObject().AddComponent<Rigidbody>();
+        body.isKinematic = true;
+        Steps(1);
+        if (c.teleport)
+            body.Teleport({2, 0, 0});
+        else
+            box.transform().SetPosition({2, 0, 0});
+        Steps(1);
+        EXPECT_TRUE(ApproxEqual(box.transform().Position(), {2, 0, 0}));
+        EXPECT_NEAR(body.Velocity().x, c.speed, 1e-2f);
+    }
+}
+
 TEST_F(BodyTest, SwitchingToDynamicLetsAnImpulseActAtOnce) {
     SphereCollider& ball = Sphere("Ball", {0, 5, 0}, 0.25f);
     Rigidbody& body = ball.gameObject().AddComponent<Rigidbody>();

@@ -150,6 +150,29 @@ TEST_F(RaycastTest, PickReportsTheNearestColliderTriggersIncluded) {
     EXPECT_FALSE(Physics::Pick(Ray(Vector3::Zero(), Vector3::Back())).has_value());
 }
 
+TEST_F(RaycastTest, ATriggerAroundAnItemTakesThePickUnlessItIgnoresRaycasts) {
+    struct Case {
+        const char* name;
+        int slotLayer;
+        const char* picked;
+    };
+    const Case cases[] = {
+        {"a slot's trigger on Default takes the press from its item", Layers::kDefault, "Slot"},
+        {"a slot's trigger on Ignore Raycast lets it through", Layers::kIgnoreRaycast, "Item"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = &engine.CreateEmptyScene("Picks");
+        BoxCollider& slot = Box("Slot", {0, 0, 6}, {2, 2, 2});
+        slot.isTrigger = true;
+        slot.gameObject().SetLayer(c.slotLayer);
+        Box("Item", {0, 0, 6}, {0.5f, 0.5f, 0.5f});
+        const std::optional<RaycastHit> hit = Physics::Pick(Ray(Vector3::Zero(), Vector3::Forward()));
+        ASSERT_TRUE(hit.has_value());
+        EXPECT_EQ(hit->collider->Name(), c.picked);
+    }
+}
+
 TEST(PhysicsFacade, FindsNothingWithoutAnEngine) {
     ASSERT_EQ(Engine::CurrentOrNull(), nullptr);
     RaycastHit hit;
