@@ -16,9 +16,8 @@
 // - canInteract and the pending 0.05 s call are cleared whenever the bullet is returned or handed out
 //   again, so a bullet taken from the pool a second time starts as a new one does, unable to interact.
 //   A bullet already given back ignores a Push: it is on its way into the pool.
-// - Flights move the transform, not the body; the kinematic body follows at each physics step. The
-//   bundled bullet's trigger therefore trails behind its tip by what it flies between two steps, so a
-//   thin board is not stepped over.
+// - Flights move the transform, not the body; the kinematic body follows at each physics step, and its
+//   small trigger sweeps the way flown since the last step, so a thin board is not stepped over.
 
 #include "core/EnumController.h"
 #include "core/Run.h"

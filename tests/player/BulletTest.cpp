@@ -39,12 +39,12 @@ public:
     }
 };
 
-// The bullet as the pool holds it: a trail child, a trigger trailing behind its tip, a kinematic body.
+// The bullet as the pool holds it: a trail child, a small trigger, a kinematic body.
 constexpr const char* kBulletTemplate = R"({
     "name": "Bullet", "layer": "Ignore Raycast",
     "components": [
         {"type": "Bullet", "particle": {"ref": "Trail"}},
-        {"type": "BoxCollider", "isTrigger": true, "center": [0, 0, -1.15], "size": [0.12, 0.12, 2.4]},
+        {"type": "SphereCollider", "isTrigger": true, "radius": 0.05},
         {"type": "Rigidbody", "isKinematic": true, "useGravity": false}
     ],
     "children": [{"name": "Trail", "active": false}]
@@ -234,8 +234,7 @@ protected:
 };
 
 TEST_F(BoardTest, AThinBoardAnywhereInAMissesWayStopsIt) {
-    // Every spot between two physics steps: the trigger trails behind the bullet's tip far enough to
-    // cover what it flies from one step to the next.
+    // Every spot between two physics steps: the trigger sweeps the way it flew since the last step.
     for (float z = 8.f; z <= 12.f; z += 0.25f) {
         const std::string name = "board at " + std::to_string(z) + " m";
         const double seconds = Fire(z, false);
