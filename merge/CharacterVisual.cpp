@@ -20,11 +20,23 @@ void ClearAnchor(Transform* anchor) {
 
 }  // namespace
 
+void CharacterVisual::Awake() {
+    animationController_ = gameObject().GetComponent<AnimationController>();
+    AnimationController* controller = animationController_.Get();
+    if (!controller) return;
+    if (!pistolAnchor) pistolAnchor = controller->PistolPoint();
+    if (!rifleAnchor) rifleAnchor = controller->RiflePoint();
+}
+
+Transform* CharacterVisual::AnchorFor(GunType gunType) const {
+    return gunType == GunType::Pistol ? pistolAnchor.Get() : rifleAnchor.Get();
+}
+
 void CharacterVisual::SetActiveGun(bool active, GunType gunType, GunModelType gunModelType) {
     ClearAnchor(pistolAnchor.Get());
     ClearAnchor(rifleAnchor.Get());
     if (!active) return;
-    Transform* anchor = gunType == GunType::Pistol ? pistolAnchor.Get() : rifleAnchor.Get();
+    Transform* anchor = AnchorFor(gunType);
     if (!anchor) {
         Log::Warning("CharacterVisual \"" + transform().Path() + "\" has no " +
                      (gunType == GunType::Pistol ? "pistolAnchor" : "rifleAnchor") + " for its gun");
@@ -34,6 +46,8 @@ void CharacterVisual::SetActiveGun(bool active, GunType gunType, GunModelType gu
     if (!registry) return;
     if (GameObject* gun = registry->GetGun(gunType, gunModelType, anchor))
         SceneObjectExtension::SetLayerRecursively(*gun, kPreviewLayer);
+    if (AnimationController* controller = animationController_.Get())
+        controller->SetAnimation(MainAnimations::Idle, gunType, kIdleTransition);
 }
 
 void CharacterVisual::SetActiveOutfit(bool active, int level) {

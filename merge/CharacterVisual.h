@@ -7,14 +7,16 @@
 // - The gun comes from the template registry onto the pistol anchor for pistols and onto the rifle
 //   anchor for every other gun type, and is put on the layer "UI" that the preview is drawn on. The
 //   anchors hold nothing but the gun, so every gun already on them goes first: the preview holds one gun.
-// - The anchors are authored on this component. Once the preview carries the character animation
-//   component, they are that component's pistol and rifle points, and it plays the idle pose for the gun.
+// - At creation it finds the character animation component on its own object. The anchors are that
+//   component's pistol and rifle points unless they are authored here; after a gun is shown it plays the
+//   idle pose of the gun's kind. Without the component the preview still shows guns and outfits.
 // - Outfits and anchors are weak handles; a missing one is skipped.
 
 #include <vector>
 
 #include "core/EnumController.h"
 #include "engine/scene/Component.h"
+#include "player/AnimationController.h"
 
 namespace ks {
 
@@ -29,6 +31,8 @@ public:
     // Where every other gun is held.
     Ref<Transform> rifleAnchor;
 
+    void Awake() override;
+
     // Shows the gun (active) or none.
     void SetActiveGun(bool active, GunType gunType, GunModelType gunModelType);
     // Shows the outfit of the level (active) or the first one.
@@ -36,6 +40,13 @@ public:
 
     // The layer the preview's gun is drawn on.
     static constexpr const char* kPreviewLayer = "UI";
+    // Seconds of the cross-fade to the idle pose.
+    static constexpr float kIdleTransition = 0.05f;
+
+private:
+    Transform* AnchorFor(GunType gunType) const;
+
+    Ref<AnimationController> animationController_;
 };
 
 }  // namespace ks

@@ -138,13 +138,30 @@ protected:
              "components": [{"type": "BoxCollider", "isTrigger": true, "size": [0.2, 0.2, 0.2]}]},
             {"name": "Drag Controller", "components": [{"type": "DragController", "layerMask": 16}]},
             {"name": "Preview", "position": [0, -3.5, 0],
-             "components": [{"type": "CharacterVisual", "outfits": [)" +
-                    outfitRefs + R"(],
-                             "pistolAnchor": {"ref": "Preview/Pistol Anchor"}, "rifleAnchor": {"ref": "Preview/Rifle Anchor"}}],
+             "components": [)" +
+                    PreviewAnimation() + R"({"type": "CharacterVisual", "outfits": [)" + outfitRefs + R"(])" +
+                    (animatedPreview ? "" : R"(, "pistolAnchor": {"ref": "Preview/Pistol Anchor"},
+                                          "rifleAnchor": {"ref": "Preview/Rifle Anchor"})") +
+                    R"(}],
              "children": [{"name": "Pistol Anchor"}, {"name": "Rifle Anchor"}, )" +
                     outfitObjects + R"(]},
             {"name": "Steps", "components": [{"type": "MergeStepCounter"}]}
         ])");
+    }
+
+    // With it set, the preview carries an Animator and the character animation component, whose pistol
+    // and rifle points are the anchors (none are authored on the preview itself).
+    bool animatedPreview = false;
+    std::string PreviewAnimation() {
+        if (!animatedPreview) return "";
+        assets.Write("animations/Preview.asset.json", R"({"type": "AnimatorController", "fields": {"layers": [
+            {"name": "Base", "defaultState": "PistolCoverWait", "states": [
+                {"name": "PistolCoverWait", "loop": true}, {"name": "PistolIdle", "loop": true},
+                {"name": "RifleIdle", "loop": true}]},
+            {"name": "Reloading", "defaultWeight": 0, "states": []}]}})");
+        return R"({"type": "Animator", "controller": {"asset": "animations/Preview"}},
+                  {"type": "AnimationController", "pistolPoint": {"ref": "Preview/Pistol Anchor"},
+                   "rifflePoint": {"ref": "Preview/Rifle Anchor"}}, )";
     }
 
     // Boots the screen and runs until the data store has announced the game data.

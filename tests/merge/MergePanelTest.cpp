@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/Animator.h"
 #include "engine/scene/Layers.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -115,6 +116,31 @@ TEST_F(MergePanelTest, ThePreviewHoldsOneGunOnTheAnchorOfItsTypeOnTheUiLayer) {
         if (!gun) continue;
         EXPECT_EQ(gun->gameObject().Layer(), Layers::kUI);
         for (Transform* part : gun->Children()) EXPECT_EQ(part->gameObject().Layer(), Layers::kUI);
+    }
+}
+
+TEST_F(MergePanelTest, AnAnimatedPreviewHoldsTheGunOnItsCharactersPointsAndIdlesWithIt) {
+    animatedPreview = true;
+    BootReady();
+    CharacterVisual& preview = Get<CharacterVisual>("Preview");
+    const Animator& animator = *Named("Preview").GetComponent<Animator>();
+    struct Case {
+        const char* name;
+        GunType type;
+        GunModelType model;
+        const char* anchor;
+        const char* idle;
+    };
+    const Case cases[] = {
+        {"a pistol", GunType::Pistol, GunModelType::Pistol2, "Preview/Pistol Anchor", "PistolIdle"},
+        {"a shotgun", GunType::Shotgun, GunModelType::Shotgun, "Preview/Rifle Anchor", "RifleIdle"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        preview.SetActiveGun(true, c.type, c.model);
+        engine.Frame();
+        EXPECT_EQ(Named(c.anchor).transform().ChildCount(), 1);
+        EXPECT_TRUE(animator.GetCurrentStateInfo(0).IsName(c.idle));
     }
 }
 
