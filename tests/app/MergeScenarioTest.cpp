@@ -65,16 +65,6 @@ protected:
         const char* assets = std::getenv("KS_ASSETS");
         ASSERT_NE(assets, nullptr) << "KS_ASSETS names the assets folder";
         fs::copy(assets, root / "assets", fs::copy_options::recursive);
-        // Models for the two lowest weapon levels and the preview's pistol, in the copy only.
-        Write("assets/testmerge/Pistol1.template.json", R"({"name": "Test Pistol1"})");
-        Write("assets/testmerge/Pistol2.template.json", R"({"name": "Test Pistol2"})");
-        Write("assets/testmerge/PreviewPistol.template.json", R"({"name": "Test Preview Pistol"})");
-        Write("assets/managers/PrefabManager.asset.json", R"({"type": "PrefabManager", "fields": {
-            "gunPrefabs": [{"gunType": "Pistol", "gunModels": [
-                {"gunModelType": "Pistol2", "gunPrefab": {"asset": "testmerge/PreviewPistol"}}]}],
-            "mergableGunModels": [
-                {"gunModelType": "Pistol1", "gunType": "Pistol", "gunPrefab": {"asset": "testmerge/Pistol1"}},
-                {"gunModelType": "Pistol2", "gunType": "Pistol", "gunPrefab": {"asset": "testmerge/Pistol2"}}]}})");
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -145,12 +135,11 @@ TEST_F(MergeScenarioTest, BoughtWeaponsMergeAreSavedComeBackAndArmThePlayer) {
     const Json* weaponSlot = FindObject(dump, "Weapon Slot");
     ASSERT_NE(weaponSlot, nullptr);
     ASSERT_TRUE(weaponSlot->contains("children"));
-    EXPECT_NE(FindObject((*weaponSlot)["children"], "Test Pistol2(Clone)"), nullptr)
+    EXPECT_NE(FindObject((*weaponSlot)["children"], "Pistol2(Clone)"), nullptr)
         << "the level-1 weapon stands in the weapon slot again";
-    const Json* rifleAnchor = FindObject(dump, "Pistol Anchor");
-    ASSERT_NE(rifleAnchor, nullptr);
-    EXPECT_NE(FindObject(rifleAnchor->value("children", Json::array()), "Test Preview Pistol(Clone)"),
-              nullptr)
+    const Json* pistolAnchor = FindObject(dump, "Pistol Anchor");
+    ASSERT_NE(pistolAnchor, nullptr);
+    EXPECT_NE(FindObject(pistolAnchor->value("children", Json::array()), "Pistol2(Clone)"), nullptr)
         << "the preview holds the equipped pistol";
 }
 
