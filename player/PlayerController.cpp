@@ -334,7 +334,11 @@ void PlayerController::SetActiveGun(ks::GunType type, ks::GunModelType model) {
     }
     if (const AnimationController* trp = trpAnimController.Get())
         if (GameObject* gun = registry->GetGun(type, model, mount(*trp))) trpWeapon.Reset(gun);
-    if (const ks::WeaponController* gun = weaponController.Get()) firePoint = gun->firePoint;
+    if (ks::WeaponController* gun = weaponController.Get()) {
+        firePoint = gun->firePoint;
+        // Built under the hidden first-person model, the gun wakes only when the model is first shown.
+        if (!gun->HasAwoken()) gun->weaponSettings.bulletCount = gun->weaponSettings.bulletLimit;
+    }
 }
 
 void PlayerController::SetActiveOutfit(int level) {

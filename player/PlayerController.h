@@ -14,8 +14,9 @@
 //   1.05 s after the event. Single guns fire at a release; SemiAuto and Auto guns fire from a routine
 //   (bursts of 4, 3, 3 ... for SemiAuto). A release lets the aim go 0.75 s later (tween id "AimId").
 // - Equipping a gun builds it on both rigs and removes the gun the player held before, so the
-//   controller always fires the gun it shows. An outfit index outside the authored list is refused
-//   with a warning, keeping the outfit shown.
+//   controller always fires the gun it shows. The first-person gun is built under a hidden model and
+//   wakes only when the model is shown, so its magazine is filled when it is built. An outfit index outside
+//   the authored list is refused with a warning, keeping the outfit shown.
 // - Leaning out goes to ±0.65 m from the rig's rest, not by a further 0.65 m, so aiming again before the
 //   camera has settled in cover never leans the player further out.
 // - Every other object is held weakly and checked at use; a missing rig part skips its step.

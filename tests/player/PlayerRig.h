@@ -114,6 +114,8 @@ protected:
     // Builds the scene, lets every component start and hands the covers to the player.
     void Build(const std::vector<CoverSpec>& covers, const std::string& extra = "") {
         Input::Reset();
+        // As at a scene reload: nothing of the last scene's test listeners stays.
+        ActionManager::ClearActionManagerData();
         game.BuildScene(PlayerSceneJson(covers, extra));
         shots.clear();
         ActionManager::GetItemFromPool.Add([this](PoolType, Vector3, Transform*) -> GameObject* {
