@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/ActionManager.h"
+#include "core/GameManager.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/camera/Camera.h"
 #include "engine/physics/BoxCollider.h"
@@ -19,7 +20,9 @@
 #include "engine/services/Files.h"
 #include "engine/tween/PathCurve.h"
 #include "levels/CoverWall.h"
+#include "levels/EnemyWave.h"
 #include "levels/LevelController.h"
+#include "persistence/PrefManager.h"
 #include "player/AnimationController.h"
 #include "player/CameraMovement.h"
 #include "player/PlayerController.h"
@@ -230,6 +233,51 @@ TEST_F(PlayerContentTest, EveryLevelGivesEachCoverItsWallAndRunsPassThem) {
                 }
             }
             from = at;
+        }
+    }
+}
+
+TEST_F(PlayerContentTest, AtEveryCoverTheCameraFramesThePlayerAndLeansOutClearOfTheWall) {
+    for (int levelNumber = 1; levelNumber <= 3; ++levelNumber) {
+        const std::string levelName = "Level " + std::to_string(levelNumber);
+        PrefManager::SetLevel(levelNumber);
+        LoadMain();
+        ActionManager::StartLevel.Raise();
+        GameManager::Instance().GameStart.Raise();
+        const LevelController* level = game.ActiveScene().FindFirstObjectOfType<LevelController>();
+        ASSERT_NE(level, nullptr) << levelName;
+        std::vector<Box> walls;
+        for (const BoxCollider* box : level->gameObject().GetComponentsInChildren<BoxCollider>())
+            if (box->gameObject().Name().find("Wall") != std::string::npos) walls.push_back(WorldBox(*box));
+        PlayerMovement& movement = *Named("Player").GetComponent<PlayerMovement>();
+        for (size_t i = 0; i < level->coverWalls.size(); ++i) {
+            for (int f = 0; f < 1200 && movement.Moving(); ++f) game.engine.Frame();
+            game.engine.RunFor(0.6);
+            const CoverWall& cover = *level->coverWalls[i];
+            const std::string name =
+                levelName + " " + cover.Name() + " (" + std::string(EnumName(cover.CoverType())) + ")";
+            ASSERT_EQ(movement.ActiveCover(), &cover) << name;
+            const Camera* camera = Camera::Main(game.ActiveScene());
+            const Vector3 chest = Named("Player").transform().Position() + Vector3(0.f, 1.1f, 0.f);
+            const Vector3 onScreen = camera->WorldToScreenPoint(chest);
+            EXPECT_GT(onScreen.z, 0.5f) << name << ": the player stands in front of the camera";
+            EXPECT_TRUE(onScreen.x > 0.f && onScreen.x < 1080.f && onScreen.y > 0.f && onScreen.y < 1920.f)
+                << name << ": and in the picture";
+            EXPECT_FALSE(Player().CrossOnEnemy()) << name << ": the view does not rest on the player";
+
+            ActionManager::AimActive.Raise(true);
+            game.engine.RunFor(1.2);
+            ASSERT_EQ(Player().ActiveState(), PlayerState::FirstPerson) << name;
+            const Vector3 eye = camera->transform().Position();
+            const Vector3 ahead = eye + camera->transform().Forward() * 1.5f;
+            for (const Box& wall : walls) {
+                EXPECT_FALSE(wall.Contains(eye, 0.05f)) << name << ": the eye is clear of every wall";
+                EXPECT_FALSE(wall.Contains(ahead, 0.0f)) << name << ": and so is the view ahead";
+            }
+            EXPECT_FALSE(Player().CrossOnEnemy()) << name;
+            ActionManager::AimActive.Raise(false);
+            game.engine.RunFor(0.6);
+            ActionManager::WaveClear.Raise(nullptr);
         }
     }
 }
