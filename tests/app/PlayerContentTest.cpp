@@ -275,6 +275,14 @@ TEST_F(PlayerContentTest, AtEveryCoverTheCameraFramesThePlayerAndLeansOutClearOf
                 EXPECT_FALSE(wall.Contains(ahead, 0.0f)) << name << ": and so is the view ahead";
             }
             EXPECT_FALSE(Player().CrossOnEnemy()) << name;
+            // The first-person arms hold the gun in the picture, below the crosshair.
+            ASSERT_NE(Player().WeaponController(), nullptr) << name;
+            const Vector3 muzzle =
+                camera->WorldToScreenPoint(Player().WeaponController()->FirePoint()->Position());
+            EXPECT_GT(muzzle.z, 0.2f) << name << ": the gun is in front of the eye";
+            EXPECT_TRUE(muzzle.x > 0.f && muzzle.x < 1080.f && muzzle.y > 0.f && muzzle.y < 960.f)
+                << name << ": the gun is in the lower half of the picture at " << muzzle.x << ", "
+                << muzzle.y;
             ActionManager::AimActive.Raise(false);
             game.engine.RunFor(0.6);
             ActionManager::WaveClear.Raise(nullptr);
