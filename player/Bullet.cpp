@@ -1,11 +1,11 @@
 #include "player/Bullet.h"
 
-#include "core/ActionManager.h"
 #include "core/Interfaces.h"
 #include "core/SceneObjectExtension.h"
 #include "enemies/EnemyBase.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tween.h"
+#include "player/PlayerController.h"
 
 namespace ks {
 
@@ -66,7 +66,7 @@ bool Bullet::IsOwnSide(BulletType bulletType, const Transform& target) {
         case BulletType::FromEnemy:
             return target.gameObject().GetComponentInParent<EnemyBase>() != nullptr;
         case BulletType::FromPlayer:
-            return ActionManager::GetPlayerTransform.Call() == &target;
+            return target.gameObject().GetComponent<PlayerController>() != nullptr;
     }
     return false;
 }

@@ -7,9 +7,9 @@
 //   object, if it still has one (the target is held weakly; a destroyed one just ends the flight).
 // - A shot that hit nothing flies 50 m ahead in 0.75 s and deals nothing. 0.05 s after it starts it may
 //   touch an ICollisionBullet (a target board) with its trigger, so that a board in its way stops it.
-// - Own side is refused: an enemy's bullet at anything below an EnemyBase, the player's bullet at the
-//   player's own object (the one the hub's GetPlayerTransform answers with, where the PlayerController
-//   sits). A refused bullet never flies and goes straight back to the pool.
+// - Own side is refused: an enemy's bullet at anything below an EnemyBase, the player's bullet at an
+//   object that carries the PlayerController. A refused bullet never flies and goes straight back to
+//   the pool.
 // - Flights carry the bullet object's identity as tween id, so ReturnPool can kill them without their
 //   completion. A bullet is returned once per hand-out: a second ReturnPool before the pool hands it out
 //   again is ignored, since a late return would snatch the bullet back from its next shooter.

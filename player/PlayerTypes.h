@@ -3,6 +3,7 @@
 
 namespace ks {
 class TypeRegistry;
-// The animation controller, the gun's settings and controller, and the bullet.
+// The animation controller, the guns and bullets, the player, its movement and camera rig, and the
+// combat HUD.
 void RegisterPlayerTypes(TypeRegistry& registry);
 }  // namespace ks

@@ -1,6 +1,7 @@
 // Pooled bullets on the headless clock: hits arrive after their flight time with the damage, misses fly
-// 50 m and deal nothing, own-side targets are refused, target boards stop only misses and only after
-// 0.05 s, ReturnPool ends just its own flight, and a bullet taken from the pool again starts afresh.
+// 50 m and deal nothing, own-side targets are refused (the player by its PlayerController), target boards
+// stop only misses and only after 0.05 s, ReturnPool ends just its own flight, and a bullet taken from the
+// pool again starts afresh.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,10 +79,10 @@ protected:
             {"name": "Enemy", "position": [20, 0, 0], "components": [{"type": "Enemy"}, {"type": "DamageProbe"}],
              "children": [{"name": "Body", "components": [{"type": "BoxCollider"}, {"type": "DamageProbe"}]}]},
             {"name": "Player", "position": [-20, 0, 0],
+             "components": [{"type": "BoxCollider"}, {"type": "DamageProbe"}, {"type": "PlayerController"}]},
+            {"name": "Stand-in", "position": [-20, 0, 5],
              "components": [{"type": "BoxCollider"}, {"type": "DamageProbe"}]})" +
                         extra + "]");
-        Transform* player = &Named("Player").transform();
-        ActionManager::GetPlayerTransform.Add([player] { return player; });
         game.engine.Frame();
     }
 
@@ -189,12 +190,18 @@ TEST_F(BulletTest, OwnSideTargetsAreRefusedAndTheBulletReturnsTheNextFrame) {
         {"enemy at an enemy's body part", BulletType::FromEnemy, "Enemy/Body", true},
         {"enemy at itself", BulletType::FromEnemy, "Enemy", true},
         {"player at the player", BulletType::FromPlayer, "Player", true},
+        {"player at what an older provider of the player's transform answers", BulletType::FromPlayer,
+         "Stand-in", false},
         {"player at an enemy's body part", BulletType::FromPlayer, "Enemy/Body", false},
         {"enemy at the player", BulletType::FromEnemy, "Player", false},
         {"enemy at a plain target", BulletType::FromEnemy, "Target", false},
     };
     for (const Case& c : cases) {
         Build();
+        // Only the PlayerController marks the player: a transform the hub answers with proves nothing.
+        Transform* standIn = &Named("Stand-in").transform();
+        ActionManager::GetPlayerTransform.SetValue({});
+        ActionManager::GetPlayerTransform.Add([standIn] { return standIn; });
         Bullet& bullet = Take({1, 0, 0});
         Transform& target = Named(c.target).transform();
         bullet.Push(c.side, target.Position(), &target, 30.f);
