@@ -1,10 +1,12 @@
 #include "player/PlayerTypes.h"
 
 #include "engine/assets/TypeRegistry.h"
+#include "levels/TargetPointPath.h"
 #include "player/AnimationController.h"
 #include "player/AttackPanel.h"
 #include "player/Bullet.h"
 #include "player/CameraMovement.h"
+#include "player/CarController.h"
 #include "player/Crosshair.h"
 #include "player/FireButton.h"
 #include "player/Medkit.h"
@@ -69,6 +71,12 @@ void RegisterPlayerTypes(TypeRegistry& registry) {
         .Field("rightCoverXOffset", &CameraMovement::rightCoverXOffset)
         .Field("middleCoverXOffset", &CameraMovement::middleCoverXOffset)
         .Field("thirdPersonParent", &CameraMovement::thirdPersonParent);
+
+    registry.Component<CarController>("CarController")
+        .Field("outCameraPose", &CarController::outCameraPose)
+        .Field("drivingCameraPose", &CarController::drivingCameraPose)
+        .Field("playerPoint", &CarController::playerPoint)
+        .Field("targetPointPath", &CarController::targetPointPath);
 
     registry.Component<Crosshair>("Crosshair");
     registry.Component<FireButton>("FireButton");
