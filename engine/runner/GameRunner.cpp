@@ -17,6 +17,7 @@
 #include "engine/runner/TraceFile.h"
 #include "engine/runtime/Engine.h"
 #include "engine/services/DataFolder.h"
+#include "engine/services/DataFolderLock.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/PreferenceStore.h"
 #include "engine/tween/TweenSystem.h"
@@ -95,6 +96,20 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
     if (!options.trace.empty() || (scenario && scenario->until)) Trace::SetSink(&trace);
 
     if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
+    // Held until the run ends, before anything reads or writes a save.
+    DataFolderLock dataLock;
+    std::string lockError;
+    switch (dataLock.Acquire(DataFolder::Path(), lockError)) {
+        case DataFolderLock::Result::Held:
+            break;
+        case DataFolderLock::Result::InUse:
+            std::fprintf(stderr, "kerbside: %s\n", lockError.c_str());
+            Trace::SetSink(nullptr);
+            return 2;
+        case DataFolderLock::Result::Unavailable:
+            Log::Warning(lockError);
+            break;
+    }
     WirePlatformTrace();
 
     TypeRegistry& registry = TypeRegistry::Instance();

@@ -41,7 +41,10 @@ struct Parsed {
 Parsed Parse(const std::string& text) {
     Parsed out;
     Json root;
-    if (!json::Parse(text, root, out.unusable)) return out;
+    std::vector<std::string> repeated;
+    if (!json::ParseKeepingFirst(text, root, out.unusable, repeated)) return out;
+    // A key written twice (by hand) keeps its first value, like a key under both sections.
+    for (const std::string& path : repeated) out.dropped.push_back(path + ": expected each key once");
     if (!root.is_object()) {
         out.unusable = "expected an object {\"ints\": {...}, \"floats\": {...}}";
         return out;
