@@ -25,8 +25,6 @@
 namespace ks {
 namespace {
 
-constexpr double kDefaultDuration = 60.0;
-
 const char* PulseName(Haptics::Pulse pulse) {
     return pulse == Haptics::Pulse::Selection ? "Selection" : "LightImpact";
 }
@@ -82,6 +80,13 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
         std::string error;
         if (!LoadScenario(options.script, loaded, error)) {
             std::fprintf(stderr, "kerbside: %s\n", error.c_str());
+            return 2;
+        }
+        // A step the run cannot reach would be skipped without a word; the script says more than it does.
+        if (std::string beyond =
+                StepBeyondRun(loaded, RunLength(options.duration, &loaded), 1.0 / options.fps);
+            !beyond.empty()) {
+            std::fprintf(stderr, "kerbside: %s: %s\n", options.script.c_str(), beyond.c_str());
             return 2;
         }
         scenario = std::move(loaded);
@@ -153,9 +158,7 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
         });
         engine.LoadScene(hooks.firstScene);
 
-        const double duration =
-            options.duration ? *options.duration
-                             : (scenario && scenario->duration ? *scenario->duration : kDefaultDuration);
+        const double duration = RunLength(options.duration, scenario ? &*scenario : nullptr);
         while (engine.GameTime() + 1e-9 < duration) {
             engine.Frame();
             if (player && player->Failed()) {
