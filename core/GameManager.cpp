@@ -1,5 +1,7 @@
 #include "core/GameManager.h"
 
+#include <climits>
+
 #include "core/ActionManager.h"
 #include "core/StringUtil.h"
 #include "engine/services/PreferenceStore.h"
@@ -19,6 +21,14 @@ void StoreLevel(int level) {
     PreferenceStore::Current().SetInt(StringUtil::PREF_LEVEL, level);
 }
 
+// The level number stops at the ends of its range instead of wrapping (signed overflow is undefined,
+// and in practice turns the last level into a negative one).
+int Stepped(int level, int step) {
+    int out = 0;
+    if (__builtin_add_overflow(level, step, &out)) return step > 0 ? INT_MAX : INT_MIN;
+    return out;
+}
+
 }  // namespace
 
 void GameManager::Awake() {
@@ -28,12 +38,12 @@ void GameManager::Awake() {
 }
 
 void GameManager::NextLevel() {
-    StoreLevel(StoredLevel() + 1);
+    StoreLevel(Stepped(StoredLevel(), 1));
     RestartLevel();
 }
 
 void GameManager::PreviousLevel() {
-    StoreLevel(StoredLevel() - 1);
+    StoreLevel(Stepped(StoredLevel(), -1));
     RestartLevel();
 }
 

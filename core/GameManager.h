@@ -30,9 +30,10 @@ public:
 
     void Awake() override;
 
-    // Stores the level number plus one, then restarts.
+    // Stores the level number plus one (it stays at INT_MAX once there), then restarts.
     void NextLevel();
-    // Stores the level number minus one, then restarts (no caller in the game; kept for debugging).
+    // Stores the level number minus one (it stays at INT_MIN), then restarts (no caller in the game; kept
+    // for debugging).
     void PreviousLevel();
     // Empties the hub, completes every running tween and reloads "Main".
     void RestartLevel();

@@ -81,6 +81,11 @@ void WriteRecord(const TypeInfo& type, const void* record) {
 
 bool ReadRecord(const TypeInfo& type, void* fresh) {
     const std::string path = GetFile();
+    // A run killed mid-save leaves its temporary beside the file; the game reads the file once it holds
+    // the data folder, so no other writer can be using one.
+    if (const int stale = Files::RemoveStaleTemporaries(path))
+        Log::Info("Removed " + std::to_string(stale) + " temporary file" + (stale == 1 ? "" : "s") + " of " +
+                  path + " that an interrupted run left");
     if (!Files::Absent(path)) {
         std::string text;
         std::string error;

@@ -13,6 +13,8 @@
 //   cannot be moved aside, may still hold the player's grid: it is kept, with a warning naming the file
 //   and the reason, treated as missing, and never written for the rest of the run (the first skipped
 //   save says so once). Deleting it through ClearJson lifts that.
+// - Reading first removes the temporaries of the file that a killed run left (only those: the exact
+//   name of Files::WriteAtomic's temporary for this file).
 // - Every write, removal and move of the file is traced (kind "file") under the file's name, without the
 //   folder, so that traces compare across machines.
 

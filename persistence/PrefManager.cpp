@@ -1,5 +1,7 @@
 #include "persistence/PrefManager.h"
 
+#include <climits>
+
 #include "core/StringUtil.h"
 #include "engine/services/PreferenceStore.h"
 
@@ -19,6 +21,14 @@ void WriteInt(const char* key, int value) {
 
 void WriteFloat(const char* key, float value) {
     Store().SetFloat(key, value);
+}
+
+// Counters stop at the ends of the int range instead of wrapping (signed overflow is undefined, and in
+// practice stores a negative level).
+int Added(int a, int b) {
+    int out = 0;
+    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? INT_MAX : INT_MIN;
+    return out;
 }
 
 int GetTestUpgraded() {
@@ -44,14 +54,14 @@ void SetLevel(int value) {
     WriteInt(StringUtil::PREF_LEVEL, value);
 }
 void ChangeLevel(int value) {
-    WriteInt(StringUtil::PREF_LEVEL, value + GetLevel());
+    WriteInt(StringUtil::PREF_LEVEL, Added(GetLevel(), value));
 }
 
 int GetTutorialIndex() {
     return Store().GetInt(StringUtil::PREF_TUTORIALINDEX, 0);
 }
 void SetTutorialIndex() {
-    WriteInt(StringUtil::PREF_TUTORIALINDEX, GetTutorialIndex() + 1);
+    WriteInt(StringUtil::PREF_TUTORIALINDEX, Added(GetTutorialIndex(), 1));
 }
 void ChangeTutorialIndex(int value) {
     WriteInt(StringUtil::PREF_TUTORIALINDEX, value);
@@ -63,7 +73,7 @@ int GetUpgradeLevel(UpgradeType upgradeType) {
 
 void UpdateUpgradeLevel(UpgradeType upgradeType) {
     if (upgradeType == UpgradeType::TestUpgrade)
-        WriteInt(StringUtil::UPGRADELEVEL_TEST, GetTestUpgraded() + 1);
+        WriteInt(StringUtil::UPGRADELEVEL_TEST, Added(GetTestUpgraded(), 1));
 }
 
 bool GetSoundOn() {

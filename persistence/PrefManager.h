@@ -5,7 +5,8 @@
 // - The only code that touches the store. Every read goes to the store and every write is written
 //   through at once (the store saves atomically), with no cache, so two readers never disagree.
 // - A missing key reads as its default: money 0, level 1, tutorial step 0, upgrade level 1. Values are
-//   not range-checked: a negative money or a level of 0 is stored as given.
+//   not range-checked: a negative money or a level of 0 is stored as given. The counters (level, tutorial
+//   step, upgrade level) saturate at the ends of the int range rather than wrap.
 // - Every write is traced (kind "prefs") with its key and the value written, by the preference store's
 //   write listener that the runner installs (so a write made past this facade is traced too).
 // - Set* replace and Change* add, except the tutorial pair: SetTutorialIndex adds one and
@@ -31,7 +32,7 @@ void ChangeMoney(float value);
 // "LevelIndex", the level number counted from 1; 1 when absent.
 int GetLevel();
 void SetLevel(int value);
-// Writes value + GetLevel().
+// Writes value + GetLevel(), saturated to the int range.
 void ChangeLevel(int value);
 
 // "TutorialIndex", 0 when absent.

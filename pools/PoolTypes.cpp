@@ -7,18 +7,27 @@
 #include "pools/PrefabManager.h"
 
 namespace ks {
+namespace {
+
+// Start-up objects of one kind: a few dozen in the game; ten thousand is far beyond any fight and still
+// loads in seconds, where an unchecked count of two billion ran the machine out of memory.
+constexpr int kMaxStartingCreateCount = 10000;
+
+}  // namespace
 
 void RegisterPoolTypes(TypeRegistry& registry) {
     // The run-time lists (actives, onPools) are not registered: they are rebuilt at every creation.
     registry.Record<PooledObject>("PooledObject")
         .Field("poolType", &PooledObject::poolType)
         .Field("startingCreateCount", &PooledObject::startingCreateCount)
+        .Range(0, kMaxStartingCreateCount)
         .Field("prefabs", &PooledObject::prefabs);
     registry.Component<PoolManager>("PoolManager").Field("pooledObjects", &PoolManager::pooledObjects);
 
     registry.Record<PooledParticles>("PooledParticles")
         .Field("poolType", &PooledParticles::poolType)
         .Field("startingCreateCount", &PooledParticles::startingCreateCount)
+        .Range(0, kMaxStartingCreateCount)
         .Field("prefabs", &PooledParticles::prefabs);
     registry.Component<ParticleManager>("ParticleManager")
         .Field("pooledParticles", &ParticleManager::pooledParticles);

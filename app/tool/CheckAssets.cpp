@@ -1,7 +1,9 @@
-// check-assets: loads and validates every asset (settings, data assets, templates, scenes) and fails on
-// the first bad one; with --canonical also requires that every file writes back to the same content.
+// check-assets: loads and validates every asset (settings, data assets, templates, scenes), then what the
+// game needs of them (GameAssetCheck.h), and fails on the first bad one; with --canonical also requires
+// that every file writes back to the same content.
 #include <iostream>
 
+#include "app/tool/GameAssetCheck.h"
 #include "app/tool/ToolCommand.h"
 #include "engine/assets/AssetDatabase.h"
 
@@ -11,7 +13,7 @@ namespace {
 int CheckAssets(const ToolContext& context) {
     AssetError error;
     int checked = 0;
-    bool ok = AssetDatabase::CheckAll(&error, &checked);
+    bool ok = AssetDatabase::CheckAll(&error, &checked) && CheckGameAssets(error);
     if (ok && context.Flag("--canonical")) ok = AssetDatabase::CheckAllCanonical(&error);
     if (!ok) {
         std::cerr << error.Message() << "\n";

@@ -10,7 +10,9 @@ void RegisterAssetTypes(TypeRegistry& registry) {
     registry.Record<ProjectSettings>("ProjectSettings")
         .Field("layers", &ProjectSettings::layers)
         .Field("tags", &ProjectSettings::tags)
+        // A physics step from 1 ms (a thousand steps a game second) to 0.1 s (ten).
         .Field("fixedTimestep", &ProjectSettings::fixedTimestep)
+        .Range(0.001, 0.1)
         .Field("screenWidth", &ProjectSettings::screenWidth)
         .Field("screenHeight", &ProjectSettings::screenHeight);
 }

@@ -2,7 +2,8 @@
 // ProjectSettings: assets/settings/project.json, read when the asset root is set.
 // Design notes:
 // - Layer names (32 entries; layer 0 "Default", 2 "Ignore Raycast" and 5 "UI" are required), tags
-//   ("Untagged" required), the fixed physics step and the screen size.
+//   ("Untagged" required), the fixed physics step (0.001 to 0.1 s: a smaller one would take minutes per
+//   game second) and the screen size.
 // - Until a project file is read the built-in values apply, so tests and tools work without one.
 // - The file is a plain record in the asset format:
 //     {"layers": ["Default", "TransparentFX", ...], "tags": ["Untagged", ...], "fixedTimestep": 0.02,

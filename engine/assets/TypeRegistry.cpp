@@ -27,6 +27,26 @@ bool EnumInfo::ValueOf(std::string_view valueName, int& value) const {
     return false;
 }
 
+namespace detail {
+
+void SetRange(TypeInfo* info, double min, double max) {
+    if (!info) return;
+    if (info->fields.empty()) {
+        Log::Error("TypeRegistry: .Range() of \"" + info->name + "\" must follow a field");
+        return;
+    }
+    FieldInfo& field = info->fields.back();
+    const bool numeric = field.type->kind == ValueKind::Int || field.type->kind == ValueKind::Float;
+    if (!numeric || !(min <= max)) {
+        Log::Error("TypeRegistry: the range of " + info->name + "." + field.name +
+                   " needs an int or float field and min <= max");
+        return;
+    }
+    field.range = FieldRange{min, max};
+}
+
+}  // namespace detail
+
 TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry registry;
     return registry;

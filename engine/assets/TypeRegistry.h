@@ -10,8 +10,12 @@
 //   its enabled flag); do not register fields with these names.
 // - Records and enumerations used as field types are looked up when used, not when the field is
 //   registered, so registration order across modules does not matter (bases excepted).
+// - .Range(min, max) after an int or float field documents the values the game can run with (a pool's
+//   start count, a physics step); the loader refuses anything outside it with the file and JSON path, so
+//   a file that loads is a file that runs.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -30,10 +34,18 @@ struct FieldAccess {
     virtual void* Get(void* owner) const = 0;
 };
 
+// The inclusive range of an int or float field.
+struct FieldRange {
+    double min = 0;
+    double max = 0;
+    bool Contains(double value) const { return value >= min && value <= max; }
+};
+
 struct FieldInfo {
     std::string name;
     const ValueType* type = nullptr;
     std::shared_ptr<const FieldAccess> access;
+    std::optional<FieldRange> range;
 
     void* Get(void* owner) const { return access->Get(owner); }
     const void* Get(const void* owner) const { return access->Get(const_cast<void*>(owner)); }
@@ -88,6 +100,9 @@ struct UpcastAccess final : FieldAccess {
     void* Get(void* owner) const override { return inner->Get(static_cast<B*>(static_cast<T*>(owner))); }
 };
 
+// Gives the last field of info (null: a repeated registration) its range; logs a misuse.
+void SetRange(TypeInfo* info, double min, double max);
+
 }  // namespace detail
 
 class TypeRegistry;
@@ -105,7 +120,13 @@ public:
         static_assert(std::is_base_of_v<B, T>, "the member must belong to the type or one of its bases");
         if (info_)
             info_->fields.push_back({std::move(name), &TypeOf<M>(),
-                                     std::make_shared<detail::MemberAccess<ks::Component, B, M>>(member)});
+                                     std::make_shared<detail::MemberAccess<ks::Component, B, M>>(member),
+                                     std::nullopt});
+        return *this;
+    }
+    // The values the field just registered may take, both ends included (int and float fields).
+    ComponentBuilder& Range(double min, double max) {
+        detail::SetRange(info_, min, max);
         return *this;
     }
 
@@ -126,8 +147,13 @@ public:
     RecordBuilder& Field(std::string name, M B::*member) {
         static_assert(std::is_base_of_v<B, T>, "the member must belong to the type or one of its bases");
         if (info_)
-            info_->fields.push_back(
-                {std::move(name), &TypeOf<M>(), std::make_shared<detail::MemberAccess<T, B, M>>(member)});
+            info_->fields.push_back({std::move(name), &TypeOf<M>(),
+                                     std::make_shared<detail::MemberAccess<T, B, M>>(member), std::nullopt});
+        return *this;
+    }
+    // The values the field just registered may take, both ends included (int and float fields).
+    RecordBuilder& Range(double min, double max) {
+        detail::SetRange(info_, min, max);
         return *this;
     }
 
@@ -252,7 +278,8 @@ RecordBuilder<T>& RecordBuilder<T>::Base() {
         info_->base = base;
         std::vector<FieldInfo> inherited;
         for (const FieldInfo& f : base->fields)
-            inherited.push_back({f.name, f.type, std::make_shared<detail::UpcastAccess<T, B>>(f.access)});
+            inherited.push_back(
+                {f.name, f.type, std::make_shared<detail::UpcastAccess<T, B>>(f.access), f.range});
         info_->fields.insert(info_->fields.begin(), inherited.begin(), inherited.end());
     }
     return *this;

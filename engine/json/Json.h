@@ -5,11 +5,16 @@
 // Design notes:
 // - ordered_json keeps keys in file order, so the first error reported is the first one in the file and
 //   written files keep declaration order.
-// - Parsing rejects documents nested deeper than kMaxDepth, so no later recursive walk can overflow.
+// - Parsing rejects documents nested deeper than kMaxDepth, so no later recursive walk can overflow,
+//   and a key repeated within one object (which would otherwise let the last one win unseen).
+// - Parsing is one linear pass (the library's event parser feeding our own tree builder): the depth is
+//   counted on the way and repeated keys are found through a hash index once an object grows past a
+//   few keys, so a 10 MB file of 100,000 keys reads in a fraction of a second.
 
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ks::json {
 
@@ -17,8 +22,13 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kMaxDepth = 128;
 
-// Parses text; false with "expected valid JSON (...)" in error.
-bool Parse(std::string_view text, Json& out, std::string& error);
+// Parses text; false with "expected ..." in error and, when the fault has a place in the document, its
+// JSON path in `where` ("slotsData[2].slotIndex"; else ""). out is untouched on failure.
+bool Parse(std::string_view text, Json& out, std::string& error, std::string* where = nullptr);
+// As Parse, but a key repeated within an object keeps its first value: each later one is left out and
+// its JSON path appended to `repeated`.
+bool ParseKeepingFirst(std::string_view text, Json& out, std::string& error,
+                       std::vector<std::string>& repeated, std::string* where = nullptr);
 // Canonical layout: 4-space indentation, short scalar arrays and {"ref"}/{"asset"} objects on one line.
 std::string Print(const Json& value);
 // A float as the JSON number that prints in its shortest exact form (-0 as 0, infinities clamped).

@@ -9,8 +9,6 @@
 namespace ks::json {
 namespace {
 
-struct TooDeep {};
-
 bool IsScalar(const Json& v) {
     return !v.is_structured();
 }
@@ -96,24 +94,6 @@ void PrintValue(const Json& v, int indent, size_t column, std::string& out) {
 }
 
 }  // namespace
-
-bool Parse(std::string_view text, Json& out, std::string& error) {
-    try {
-        Json::parser_callback_t limit = [](int depth, Json::parse_event_t, Json&) {
-            if (depth > kMaxDepth) throw TooDeep{};
-            return true;
-        };
-        out = Json::parse(text.begin(), text.end(), limit, true, false);
-        return true;
-    } catch (const Json::parse_error& e) {
-        error = "expected valid JSON (syntax error at byte " + std::to_string(e.byte) + ")";
-    } catch (const TooDeep&) {
-        error = "expected JSON nested at most " + std::to_string(kMaxDepth) + " levels deep";
-    } catch (const std::exception&) {
-        error = "expected valid JSON";
-    }
-    return false;
-}
 
 std::string Print(const Json& value) {
     std::string out;

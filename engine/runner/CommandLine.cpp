@@ -1,9 +1,40 @@
 // The one translation unit that includes CLI11 (it is slow to compile).
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 
 #include "engine/runner/RunOptions.h"
 
 namespace ks {
+namespace {
+
+// Exactly the decimal numbers 0 to 2^64 - 1: no sign, no exponent, nothing after the digits (a seed of -1,
+// 2^64 or 1e23 must not quietly become some other seed).
+bool ParseSeed(const std::string& text, uint64_t& seed) {
+    const char* end = text.data() + text.size();
+    const auto result = std::from_chars(text.data(), end, seed);
+    return !text.empty() && result.ec == std::errc() && result.ptr == end;
+}
+
+// Whether the scene dump can be written at `path`, checked before the run so a long run is not lost to a
+// typo at its end; "" when it can.
+std::string DumpPathProblem(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (path.empty()) return "expected a file name";
+    if (fs::is_directory(path, ec)) return path + " is a folder";
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    if (!fs::is_directory(folder, ec)) return "no folder " + folder + " to write " + path + " in";
+    if (fs::exists(path, ec) ? access(path.c_str(), W_OK) != 0 : access(folder.c_str(), W_OK) != 0)
+        return path + " cannot be written";
+    return "";
+}
+
+}  // namespace
 
 CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     RunOptions options;
@@ -14,15 +45,22 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         "runs 30 game seconds without a window from the repository root, presses the start button after a "
         "second and prints the event trace.");
     app.add_flag("--headless", options.headless, "Run without a window on the deterministic clock");
-    uint64_t seed = 0;
-    auto* seedOption =
-        app.add_option("--seed", seed, "Seed of the random generator (default 1 when headless)");
+    std::string seedText;
+    auto* seedOption = app.add_option("--seed", seedText,
+                                      "Seed of the random generator, 0 to 2^64 - 1 (default 1 when headless)")
+                           ->check(CLI::Validator(
+                               [](std::string& text) {
+                                   uint64_t ignored = 0;
+                                   return ParseSeed(text, ignored)
+                                              ? std::string()
+                                              : "expected a whole number from 0 to 2^64 - 1";
+                               },
+                               "SEED"));
     app.add_option("--fps", options.fps, "Frames per second of the headless clock (default 60)")
         ->check(CLI::Range(1, 1000));
     double duration = 0;
-    auto* durationOption =
-        app.add_option("--duration", duration, "Game seconds to run (default: the script's, else 60)")
-            ->check(CLI::PositiveNumber);
+    auto* durationOption = app.add_option(
+        "--duration", duration, "Game seconds to run, at least one frame (default: the script's, else 60)");
     app.add_option("--data-dir", options.dataDir,
                    "Folder of prefs.json and GameData.json (default $XDG_DATA_HOME/kerbside or "
                    "~/.local/share/kerbside)");
@@ -31,7 +69,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--trace", options.trace,
                    "Write the event trace (JSON Lines) to FILE, or - for standard output");
     app.add_option("--dump-scene", options.dumpScene,
-                   "Write the live scene at exit to FILE, in the asset format");
+                   "Write the live scene at exit to FILE, in the asset format")
+        ->check(CLI::Validator([](std::string& path) { return DumpPathProblem(path); }, "FILE"));
 
     CommandLineResult result;
     try {
@@ -44,8 +83,23 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         result.message = e.what();
         return result;
     }
-    if (*seedOption) options.seed = seed;
-    if (*durationOption) options.duration = duration;
+    if (*seedOption) {
+        uint64_t seed = 0;
+        ParseSeed(seedText, seed);
+        options.seed = seed;
+    }
+    if (*durationOption) {
+        // Checked after parsing, against the frame length of --fps; NaN and infinity pass a "> 0" test.
+        const double frame = 1.0 / options.fps;
+        if (!std::isfinite(duration) || duration < frame - 1e-9) {
+            result.exitCode = 2;
+            result.message = "--duration: expected a finite number of game seconds of at least one frame (" +
+                             std::to_string(frame) + " s at " + std::to_string(options.fps) + " fps), got " +
+                             durationOption->results().front();
+            return result;
+        }
+        options.duration = duration;
+    }
     result.options = options;
     return result;
 }

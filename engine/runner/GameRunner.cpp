@@ -17,14 +17,13 @@
 #include "engine/runner/TraceFile.h"
 #include "engine/runtime/Engine.h"
 #include "engine/services/DataFolder.h"
+#include "engine/services/DataFolderLock.h"
 #include "engine/services/Haptics.h"
 #include "engine/services/PreferenceStore.h"
 #include "engine/tween/TweenSystem.h"
 
 namespace ks {
 namespace {
-
-constexpr double kDefaultDuration = 60.0;
 
 const char* PulseName(Haptics::Pulse pulse) {
     return pulse == Haptics::Pulse::Selection ? "Selection" : "LightImpact";
@@ -83,6 +82,13 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
             std::fprintf(stderr, "kerbside: %s\n", error.c_str());
             return 2;
         }
+        // A step the run cannot reach would be skipped without a word; the script says more than it does.
+        if (std::string beyond =
+                StepBeyondRun(loaded, RunLength(options.duration, &loaded), 1.0 / options.fps);
+            !beyond.empty()) {
+            std::fprintf(stderr, "kerbside: %s: %s\n", options.script.c_str(), beyond.c_str());
+            return 2;
+        }
         scenario = std::move(loaded);
     }
 
@@ -95,6 +101,20 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
     if (!options.trace.empty() || (scenario && scenario->until)) Trace::SetSink(&trace);
 
     if (!options.dataDir.empty()) DataFolder::SetOverride(options.dataDir);
+    // Held until the run ends, before anything reads or writes a save.
+    DataFolderLock dataLock;
+    std::string lockError;
+    switch (dataLock.Acquire(DataFolder::Path(), lockError)) {
+        case DataFolderLock::Result::Held:
+            break;
+        case DataFolderLock::Result::InUse:
+            std::fprintf(stderr, "kerbside: %s\n", lockError.c_str());
+            Trace::SetSink(nullptr);
+            return 2;
+        case DataFolderLock::Result::Unavailable:
+            Log::Warning(lockError);
+            break;
+    }
     WirePlatformTrace();
 
     TypeRegistry& registry = TypeRegistry::Instance();
@@ -138,9 +158,7 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
         });
         engine.LoadScene(hooks.firstScene);
 
-        const double duration =
-            options.duration ? *options.duration
-                             : (scenario && scenario->duration ? *scenario->duration : kDefaultDuration);
+        const double duration = RunLength(options.duration, scenario ? &*scenario : nullptr);
         while (engine.GameTime() + 1e-9 < duration) {
             engine.Frame();
             if (player && player->Failed()) {

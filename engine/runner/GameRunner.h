@@ -4,7 +4,8 @@
 // Design notes:
 // - The engine knows nothing of the game: the program hands in the registration of the game's types.
 // - Exit status: 0 when the run reached its duration or its `until`, 1 when a script failed or the game
-//   could not start (bad assets), 2 for bad values on the command line (including an unreadable script).
+//   could not start (bad assets), 2 for bad values on the command line (including an unreadable script)
+//   and for a data folder that another running game holds (DataFolderLock).
 // - A run that logged an error still exits 0; the error is in the trace.
 // - Without a window (this build has none) a run without --headless runs headless too, and says so.
 

@@ -5,9 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/json/Json.h"
+
 namespace ks {
 
-using Json = nlohmann::json;
+// Scripts are read like every other file of the game (a repeated key is an error); trace lines are the
+// game's own output.
+using Json = json::Json;
 
 namespace {
 
@@ -153,9 +157,10 @@ std::string ScenarioStep::Describe() const {
 
 bool ParseScenario(const std::string& text, const std::string& name, Scenario& out, std::string& error) {
     Reader reader{name, error};
-    Json root = Json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        error = name + ": not valid JSON";
+    Json root;
+    std::string syntax, where;
+    if (!json::Parse(text, root, syntax, &where)) {
+        error = name + ": " + (where.empty() ? "" : where + ": ") + syntax;
         return false;
     }
     if (!root.is_object()) return reader.Fail("(root)", "an object {\"duration\", \"until\", \"steps\"}");
@@ -198,8 +203,32 @@ bool LoadScenario(const std::string& path, Scenario& out, std::string& error) {
     return ParseScenario(buffer.str(), path, out, error);
 }
 
+std::string StepBeyondRun(const Scenario& scenario, double runEnd, double frame) {
+    // Steps are due within this of their time (as the player takes them), so a step at the very end runs.
+    constexpr double kSlack = 1e-7;
+    auto seconds = [](double t) { return std::to_string(t) + " s"; };
+    for (const ScenarioStep& step : scenario.steps) {
+        if (step.at > runEnd + kSlack)
+            return "script " + step.Describe() + " comes after the run's end at " + seconds(runEnd);
+        double finish = step.at;
+        if (step.action == ScenarioAction::Click) finish += frame;
+        if (step.action == ScenarioAction::Drag) finish += step.seconds;
+        if (finish > runEnd + kSlack)
+            return "script " + step.Describe() + " cannot finish by the run's end at " + seconds(runEnd) +
+                   " (it needs until " + seconds(finish) + ")";
+    }
+    return "";
+}
+
+double RunLength(std::optional<double> commandLineDuration, const Scenario* scenario) {
+    constexpr double kDefaultDuration = 60.0;
+    if (commandLineDuration) return *commandLineDuration;
+    if (scenario && scenario->duration) return *scenario->duration;
+    return kDefaultDuration;
+}
+
 bool TraceLineMatches(const std::string& line, const TraceMatch& match) {
-    Json j = Json::parse(line, nullptr, false);
+    nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
     if (j.is_discarded() || !j.is_object()) return false;
     auto field = [&](const char* name) -> std::string {
         auto it = j.find(name);

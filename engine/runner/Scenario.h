@@ -48,6 +48,13 @@ struct Scenario {
 bool LoadScenario(const std::string& path, Scenario& out, std::string& error);
 // Same, from text (tests); `name` stands for the file in messages.
 bool ParseScenario(const std::string& text, const std::string& name, Scenario& out, std::string& error);
+// The first step the run cannot play in full, as a one-line message naming it ("" when all fit): a step
+// after the run's end (`runEnd` game seconds), or one whose action would still be under way at the end (a
+// click releases one frame later, a drag after its seconds), so the script would silently do less than it
+// says. `frame` is the length of one frame.
+std::string StepBeyondRun(const Scenario& scenario, double runEnd, double frame);
+// The game seconds a run lasts: --duration, else the script's duration, else 60 (scenario may be null).
+double RunLength(std::optional<double> commandLineDuration, const Scenario* scenario);
 // True when a rendered trace line matches.
 bool TraceLineMatches(const std::string& line, const TraceMatch& match);
 

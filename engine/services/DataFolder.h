@@ -2,7 +2,7 @@
 // DataFolder: where the game keeps its files on this device (prefs.json, GameData.json).
 // The folder is --data-dir when given (SetOverride), else $XDG_DATA_HOME/kerbside (an absolute
 // XDG_DATA_HOME only), else ~/.local/share/kerbside, else ./data when there is no home; it is created on
-// first use.
+// first use. A running game holds it with DataFolderLock (kerbside.lock in the folder).
 
 #include <string>
 

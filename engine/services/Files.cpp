@@ -35,6 +35,39 @@ std::string Reason(const char* what, const std::string& path) {
     return std::string(what) + " " + path + ": " + std::strerror(errno);
 }
 
+constexpr std::string_view kTempInfix = ".tmp-";
+constexpr size_t kTempRandomLength = 6;  // the XXXXXX of mkstemp
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A rename is durable only once the folder entry is on disk.
+bool SyncFolder(const std::string& path) {
+    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    int result = fsync(fd);
+    while (result != 0 && errno == EINTR) result = fsync(fd);
+    const int saved = errno;
+    close(fd);
+    errno = saved;
+    return result == 0;
+}
+
+// Exactly what mkstemp makes of <target>.tmp-XXXXXX: six ASCII letters or digits.
+bool IsTemporaryOf(std::string_view name, std::string_view target) {
+    if (name.size() != target.size() + kTempInfix.size() + kTempRandomLength) return false;
+    if (name.substr(0, target.size()) != target) return false;
+    if (name.substr(target.size(), kTempInfix.size()) != kTempInfix) return false;
+    for (char c : name.substr(target.size() + kTempInfix.size())) {
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void SetFailureHook(FailureHook hook) {
@@ -51,7 +84,7 @@ bool WriteAtomic(const std::string& path, std::string_view text, std::string* er
         return false;
     };
     // The temporary lives beside the target so the rename stays on one file system.
-    std::string temp = path + ".tmp-XXXXXX";
+    std::string temp = path + std::string(kTempInfix) + std::string(kTempRandomLength, 'X');
     if (Injected(AtomicWriteStep::Create, path)) return fail("cannot create a temporary file for " + path);
     const int fd = mkstemp(temp.data());
     if (fd < 0) return fail(Reason("cannot create a temporary file for", path));
@@ -83,7 +116,28 @@ bool WriteAtomic(const std::string& path, std::string_view text, std::string* er
         std::remove(temp.c_str());
         return fail(std::move(reason));
     }
+    // The new file is in place; without this a power cut may still bring back the old one (or none).
+    if (Injected(AtomicWriteStep::SyncFolder, path) || !SyncFolder(path))
+        return fail(Reason("cannot flush the folder of", path));
     return true;
+}
+
+int RemoveStaleTemporaries(const std::string& path) {
+    const std::string folder = FolderOf(path);
+    const size_t slash = path.find_last_of('/');
+    const std::string target = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (target.empty()) return 0;
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code fileEc;
+        // symlink_status: a link named like a temporary is not one of ours.
+        if (!std::filesystem::is_regular_file(it->symlink_status(fileEc))) continue;
+        if (!IsTemporaryOf(it->path().filename().string(), target)) continue;
+        if (std::filesystem::remove(it->path(), fileEc)) ++removed;
+    }
+    return removed;
 }
 
 bool ReadText(const std::string& path, std::string& out, std::string* error) {

@@ -1,8 +1,11 @@
 #pragma once
 // Files: the few file operations the engine needs, with atomic replacement.
 // Design notes:
-// - WriteAtomic writes a temporary file in the target's folder, flushes and fsyncs it, then renames it
-//   over the target: a crash or failure at any point leaves either the old file or the new one, whole.
+// - WriteAtomic writes a temporary file in the target's folder (<target>.tmp-XXXXXX), flushes and fsyncs
+//   it, renames it over the target and fsyncs the folder: a crash or failure at any point leaves either
+//   the old file or the new one, whole, and once it returns true the new one survives a power cut too.
+// - A process killed mid-write leaves its temporary behind; RemoveStaleTemporaries clears exactly those
+//   of one target (and nothing else), for a store to call when it opens its file.
 // - Tests inject a failure at any step through SetFailureHook; the temporary file is always removed.
 // - ReadText reports every failure, including one in the middle of the file, so a caller never takes a
 //   cut-short text for the whole file. Tests make a read or a move fail through SetOperationFailureHook.
@@ -14,13 +17,16 @@
 
 namespace ks {
 
-enum class AtomicWriteStep { Create, Write, Sync, Rename };
+enum class AtomicWriteStep { Create, Write, Sync, Rename, SyncFolder };
 enum class FileOperation { Read, Move };
 
 namespace Files {
 
 // Replaces the file at path with text atomically; false with a reason in `error` on failure.
 bool WriteAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);
+// Removes the temporaries WriteAtomic left for this target (<path>.tmp- and six letters or digits);
+// the number removed. Call it only while no other writer of the file can be running.
+int RemoveStaleTemporaries(const std::string& path);
 // The whole file; false with a reason in `error` when it cannot be read (out is then untouched).
 bool ReadText(const std::string& path, std::string& out, std::string* error = nullptr);
 bool Exists(const std::string& path);

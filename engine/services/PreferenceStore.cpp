@@ -41,7 +41,10 @@ struct Parsed {
 Parsed Parse(const std::string& text) {
     Parsed out;
     Json root;
-    if (!json::Parse(text, root, out.unusable)) return out;
+    std::vector<std::string> repeated;
+    if (!json::ParseKeepingFirst(text, root, out.unusable, repeated)) return out;
+    // A key written twice (by hand) keeps its first value, like a key under both sections.
+    for (const std::string& path : repeated) out.dropped.push_back(path + ": expected each key once");
     if (!root.is_object()) {
         out.unusable = "expected an object {\"ints\": {...}, \"floats\": {...}}";
         return out;
@@ -93,6 +96,10 @@ PreferenceStore& PreferenceStore::Current() {
 }
 
 void PreferenceStore::Read() {
+    // A run killed mid-save leaves its temporary; the store is opened once the folder is ours.
+    if (const int stale = Files::RemoveStaleTemporaries(path_))
+        Log::Info("Removed " + std::to_string(stale) + " temporary file" + (stale == 1 ? "" : "s") + " of " +
+                  path_ + " that an interrupted run left");
     if (Files::Absent(path_)) return;
     std::string text;
     std::string why;
@@ -147,9 +154,15 @@ void PreferenceStore::Save() {
         skipLogged_ = true;
         return;
     }
+    // The maps hold each key once, in order, so the entries are appended without the object's lookup
+    // (linear per key, which made a save of 100,000 keys take seconds).
     Json ints = Json::object(), floats = Json::object();
-    for (const auto& [key, value] : ints_) ints[key] = value;
-    for (const auto& [key, value] : floats_) floats[key] = json::FloatValue(value);
+    auto& intEntries = ints.get_ref<Json::object_t&>();
+    intEntries.reserve(ints_.size());
+    for (const auto& [key, value] : ints_) intEntries.emplace_back(key, value);
+    auto& floatEntries = floats.get_ref<Json::object_t&>();
+    floatEntries.reserve(floats_.size());
+    for (const auto& [key, value] : floats_) floatEntries.emplace_back(key, json::FloatValue(value));
     Json root = Json::object();
     root["ints"] = std::move(ints);
     root["floats"] = std::move(floats);

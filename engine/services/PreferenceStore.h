@@ -9,6 +9,7 @@
 //   A value that is really bad ("LevelIndex": "x", an unknown section) is dropped with a warning naming
 //   it; every good key is kept, a copy of the file as it was goes to prefs.json.corrupt (then
 //   .corrupt.1, .2, ... so no earlier copy is overwritten) and the file is rewritten with the good keys.
+// - A key written twice keeps its first value; the later one is dropped like a bad value.
 // - A text that is not a JSON object at all is moved aside the same way, with a warning, and the
 //   defaults apply.
 // - A prefs.json that exists but cannot be read (an I/O error, a folder in its place), or that cannot be
@@ -17,6 +18,8 @@
 // - A key holds one kind: setting an int where a float was replaces it. A Get of the other kind, or of a
 //   missing key, returns the default.
 // - Current() is the store over DataFolder::Path(); it reopens when the data folder changes.
+// - Opening removes the temporaries of prefs.json that a killed run left (Files::RemoveStaleTemporaries);
+//   the game opens it only once it holds the data folder (DataFolderLock).
 
 #include <functional>
 #include <map>

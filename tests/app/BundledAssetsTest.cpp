@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/GameRegistration.h"
+#include "app/tool/GameAssetCheck.h"
 #include "engine/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
 
@@ -28,6 +29,12 @@ TEST_F(BundledAssetsTest, EveryAssetLoads) {
     int checked = 0;
     EXPECT_TRUE(AssetDatabase::CheckAll(&error, &checked)) << error.Message();
     EXPECT_GT(checked, 10);
+}
+
+TEST_F(BundledAssetsTest, TheGameFindsWhatItNeeds) {
+    AssetError error;
+    ASSERT_TRUE(AssetDatabase::CheckAll(&error)) << error.Message();
+    EXPECT_TRUE(tool::CheckGameAssets(error)) << error.Message();
 }
 
 TEST_F(BundledAssetsTest, EveryFileIsCanonical) {

@@ -312,6 +312,16 @@ protected:
         return false;
     }
 
+    // A ranged field gets a value inside its range (a third of the way plus a little per salt), so that it
+    // loads; the loader refuses the rest.
+    static void FitRange(const FieldInfo& field, void* value, int salt) {
+        const double at = field.range->min + (field.range->max - field.range->min) * (0.3 + 0.01 * salt);
+        if (field.type->kind == ValueKind::Int)
+            *static_cast<int*>(value) = static_cast<int>(at);
+        else
+            *static_cast<float*>(value) = static_cast<float>(at);
+    }
+
     // Sets every field of owner in turn; each must change, and only itself.
     void SetEveryField(const TypeInfo& type, void* owner, GameObject* root) {
         const auto describeAll = [&] {
@@ -324,6 +334,7 @@ protected:
             const std::vector<std::string> before = describeAll();
             const bool set = Set(*field.type, field.Get(owner), static_cast<int>(k) + 1, root, 0,
                                  type.name + "." + field.name);
+            if (set && field.range) FitRange(field, field.Get(owner), static_cast<int>(k) + 1);
             const std::vector<std::string> after = describeAll();
             if (set && after[k] == before[k])
                 ADD_FAILURE() << type.name << "." << field.name << ": setting it left it at " << before[k];

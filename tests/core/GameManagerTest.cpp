@@ -2,6 +2,7 @@
 // and every level transition stores the level, empties the hub, completes tweens and reloads "Main".
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,30 @@ TEST_F(GameManagerTest, TransitionsStoreTheLevelEmptyTheHubAndReloadMain) {
         EXPECT_EQ(fresh.GameStart.Count(), 1u);
         EXPECT_EQ(fresh.GameWin.Count(), 1u);
         EXPECT_EQ(fresh.GameFail.Count(), 1u);
+    }
+}
+
+// The level number keeps growing for as long as the game is played; at the end of the int range it stays
+// there instead of wrapping to a negative level.
+TEST_F(GameManagerTest, TransitionsStopAtTheEndsOfTheLevelRange) {
+    struct Case {
+        const char* name;
+        void (GameManager::*transition)();
+        int stored;
+        int storedAfter;
+    };
+    const Case cases[] = {
+        {"NextLevel one below the top", &GameManager::NextLevel, INT_MAX - 1, INT_MAX},
+        {"NextLevel at the top", &GameManager::NextLevel, INT_MAX, INT_MAX},
+        {"PreviousLevel at the bottom", &GameManager::PreviousLevel, INT_MIN, INT_MIN},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PrefManager::SetLevel(c.stored);
+        LoadMain();
+        (GameManager::Instance().*c.transition)();
+        EXPECT_EQ(PrefManager::GetLevel(), c.storedAfter);
+        game.engine.Frame();
     }
 }
 

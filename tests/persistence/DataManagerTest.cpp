@@ -2,6 +2,7 @@
 // layout, a corrupt file moved aside, failed writes, and the file helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -127,6 +128,29 @@ TEST_F(DataManagerTest, SecondStartReadsTheFileAndLogsNothing) {
     EXPECT_EQ(seen.data, TwoSlots());
     EXPECT_EQ(ActionManager::GameData.Call(), &Manager().gameData)
         << "the hub hands out the manager's record";
+}
+
+// A run killed in the middle of a save leaves its temporary beside the file; the next start reads the
+// whole file and removes that temporary, and nothing else in the folder.
+TEST_F(DataManagerTest, AStartRemovesTheTemporariesAKilledRunLeft) {
+    WriteFile(File(), kTwoSlotsText);
+    WriteFile(File() + ".tmp-q7W2e9", "{\"slotsData\": [{\"emptySl");
+    WriteFile(File() + ".tmp-Zz0000", "");
+    WriteFile(File() + ".corrupt", "kept for a person");
+    WriteFile(File() + ".tmp-short", "not ours");
+    Start();
+    game.engine.RunFor(0.2);
+    EXPECT_TRUE(seen.dataFounded);
+    EXPECT_EQ(seen.data, TwoSlots());
+    EXPECT_TRUE(game.log.Contains(
+        LogLevel::Info, "Removed 2 temporary files of " + File() + " that an interrupted run left"));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(File()).parent_path()))
+        if (entry.path().filename().string().rfind("GameData.json", 0) == 0)
+            left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"GameData.json", "GameData.json.corrupt",
+                                              "GameData.json.tmp-short"}));
 }
 
 TEST_F(DataManagerTest, TheFileHasExactlyTheDocumentedLayout) {

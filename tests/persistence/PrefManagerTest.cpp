@@ -3,6 +3,7 @@
 // one odd value.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -80,6 +81,52 @@ TEST_F(PrefManagerTest, SetReplacesAndChangeAdds) {
         SCOPED_TRACE(c.name);
         c.act();
         EXPECT_FLOAT_EQ(c.read(), c.expected);
+    }
+}
+
+TEST_F(PrefManagerTest, CountersStopAtTheEndsOfTheIntRange) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::function<int()> read;
+        int expected;
+    };
+    const Case cases[] = {
+        {"ChangeLevel past the top",
+         [] {
+             PrefManager::SetLevel(INT_MAX - 1);
+             PrefManager::ChangeLevel(5);
+         },
+         [] { return PrefManager::GetLevel(); }, INT_MAX},
+        {"ChangeLevel past the bottom",
+         [] {
+             PrefManager::SetLevel(INT_MIN + 1);
+             PrefManager::ChangeLevel(-5);
+         },
+         [] { return PrefManager::GetLevel(); }, INT_MIN},
+        {"ChangeLevel inside the range still adds",
+         [] {
+             PrefManager::SetLevel(INT_MAX);
+             PrefManager::ChangeLevel(-1);
+         },
+         [] { return PrefManager::GetLevel(); }, INT_MAX - 1},
+        {"SetTutorialIndex at the top",
+         [] {
+             PrefManager::ChangeTutorialIndex(INT_MAX);
+             PrefManager::SetTutorialIndex();
+         },
+         [] { return PrefManager::GetTutorialIndex(); }, INT_MAX},
+        {"UpdateUpgradeLevel at the top",
+         [] {
+             PreferenceStore::Current().SetInt("UpgradeLevelTest", INT_MAX);
+             PrefManager::UpdateUpgradeLevel(UpgradeType::TestUpgrade);
+         },
+         [] { return PrefManager::GetUpgradeLevel(UpgradeType::TestUpgrade); }, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_EQ(c.read(), c.expected);
     }
 }
 

@@ -331,3 +331,43 @@ TEST_F(PoolTest, StartUpWithoutTemplatesIsAnErrorAndCreatesNothing) {
 
 }  // namespace
 }  // namespace ks::test
+
+namespace ks::test {
+namespace {
+
+// A start count the game cannot create is refused when the pool list loads, not when the machine runs out
+// of memory creating it; the same holds for the particle pool.
+TEST_F(PoolTest, StartCountsOutsideTheirRangeAreRefusedByTheLoader) {
+    struct Case {
+        const char* name;
+        const char* component;
+        const char* list;
+        const char* count;
+        const char* expected;  // "" when the file loads
+    };
+    const Case cases[] = {
+        {"2^31 - 1 bullets", "PoolManager", "pooledObjects", "2147483647",
+         "expected an integer from 0 to 10000, got 2147483647"},
+        {"a negative count", "PoolManager", "pooledObjects", "-5",
+         "expected an integer from 0 to 10000, got -5"},
+        {"the most the game allows", "PoolManager", "pooledObjects", "10000", ""},
+        {"particles", "ParticleManager", "pooledParticles", "10001",
+         "expected an integer from 0 to 10000, got 10001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = std::string(R"({"name": "Pool", "components": [{"type": ")") + c.component +
+                                 R"(", ")" + c.list + R"(": [{"startingCreateCount": )" + c.count + "}]}]}";
+        AssetError error;
+        const bool loaded =
+            AssetDatabase::LoadTemplateFromText(text, "templates/test/Pool", &error) != nullptr;
+        EXPECT_EQ(loaded, std::string(c.expected).empty()) << error.Message();
+        if (!loaded) {
+            EXPECT_EQ(error.jsonPath, std::string("components[0].") + c.list + "[0].startingCreateCount");
+            EXPECT_EQ(error.expected, c.expected);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace ks::test

@@ -1,4 +1,5 @@
 // Field values to and from JSON (see Values.h for the two modes).
+#include <charconv>
 #include <cmath>
 
 #include "engine/assets/detail/AssetFiles.h"
@@ -14,6 +15,25 @@ bool ReadNumbers(const Json& value, float* out, size_t count) {
     for (size_t i = 0; i < count; ++i)
         if (!json::ToFloat(value[i], out[i])) return false;
     return true;
+}
+
+constexpr const char* kFloatRange = "expected a number within float range (magnitude at most 3.4e38), got ";
+
+// An element of [x, y, z] too large for a float, named at its own place (true when there is none).
+bool FailOutOfFloatRange(const Json& value, ReadContext& ctx) {
+    float ignored = 0.f;
+    for (size_t i = 0; value.is_array() && i < value.size(); ++i)
+        if (value[i].is_number() && !json::ToFloat(value[i], ignored)) {
+            PathScope scope(ctx, i);
+            return ctx.Fail(kFloatRange + value[i].dump());
+        }
+    return true;
+}
+
+// Fails with `expected`, or with the range of the number that is too large when that is the fault.
+bool FailNumbers(const Json& value, ReadContext& ctx, const char* expected) {
+    if (!FailOutOfFloatRange(value, ctx)) return false;
+    return ctx.Fail(expected);
 }
 
 std::string EnumNames(const EnumInfo& info) {
@@ -99,7 +119,7 @@ bool ReadRotation(const Json& value, Quaternion& out, ReadContext& ctx) {
             ctx.present->eulers[ctx.jsonPath.substr(ctx.presentFrom)] = Vector3(v[0], v[1], v[2]);
         return true;
     }
-    if (!ReadNumbers(value, v, 4)) return ctx.Fail(kRotationForms);
+    if (!ReadNumbers(value, v, 4)) return FailNumbers(value, ctx, kRotationForms);
     const double length = std::sqrt(static_cast<double>(v[0]) * v[0] + static_cast<double>(v[1]) * v[1] +
                                     static_cast<double>(v[2]) * v[2] + static_cast<double>(v[3]) * v[3]);
     if (std::fabs(length - 1.0) > 1e-3)
@@ -146,8 +166,8 @@ bool ReadValue(const ValueType& type, const Json& value, void* out, ReadContext&
             if (!json::ToInt(value, *static_cast<int*>(out))) return ctx.Fail("expected an integer");
             return true;
         case ValueKind::Float:
-            if (!json::ToFloat(value, *static_cast<float*>(out))) return ctx.Fail("expected a number");
-            return true;
+            if (json::ToFloat(value, *static_cast<float*>(out))) return true;
+            return ctx.Fail(value.is_number() ? kFloatRange + value.dump() : "expected a number");
         case ValueKind::String:
             if (!value.is_string()) return ctx.Fail("expected a string");
             *static_cast<std::string*>(out) = value.get<std::string>();
@@ -156,7 +176,7 @@ bool ReadValue(const ValueType& type, const Json& value, void* out, ReadContext&
             return ReadEnum(type, value, out, ctx);
         case ValueKind::Vector2: {
             float v[2];
-            if (!ReadNumbers(value, v, 2)) return ctx.Fail("expected [x, y]");
+            if (!ReadNumbers(value, v, 2)) return FailNumbers(value, ctx, "expected [x, y]");
             *static_cast<Vector2*>(out) = {v[0], v[1]};
             return true;
         }
@@ -170,13 +190,13 @@ bool ReadValue(const ValueType& type, const Json& value, void* out, ReadContext&
         }
         case ValueKind::Vector3: {
             float v[3];
-            if (!ReadNumbers(value, v, 3)) return ctx.Fail("expected [x, y, z]");
+            if (!ReadNumbers(value, v, 3)) return FailNumbers(value, ctx, "expected [x, y, z]");
             *static_cast<Vector3*>(out) = {v[0], v[1], v[2]};
             return true;
         }
         case ValueKind::Color: {
             float v[4];
-            if (!ReadNumbers(value, v, 4)) return ctx.Fail("expected [r, g, b, a]");
+            if (!ReadNumbers(value, v, 4)) return FailNumbers(value, ctx, "expected [r, g, b, a]");
             *static_cast<Color*>(out) = {v[0], v[1], v[2], v[3]};
             return true;
         }
@@ -203,6 +223,23 @@ bool ReadValue(const ValueType& type, const Json& value, void* out, ReadContext&
     return ctx.Fail("expected a supported value");
 }
 
+namespace {
+
+// Shortest decimal form of a range end ("0.001", "10000").
+std::string Number(double value) {
+    char buffer[32];
+    const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return std::string(buffer, result.ptr);
+}
+
+bool FailRange(const FieldInfo& field, const Json& value, ReadContext& ctx) {
+    const char* what = field.type->kind == ValueKind::Int ? "an integer" : "a number";
+    return ctx.Fail(std::string("expected ") + what + " from " + Number(field.range->min) + " to " +
+                    Number(field.range->max) + ", got " + value.dump());
+}
+
+}  // namespace
+
 bool ReadFields(const TypeInfo& type, const Json& object, void* owner, ReadContext& ctx,
                 std::initializer_list<std::string_view> reserved) {
     for (const auto& [key, value] : object.items()) {
@@ -217,6 +254,8 @@ bool ReadFields(const TypeInfo& type, const Json& object, void* owner, ReadConte
         }
         if (ctx.present && ctx.jsonPath.size() > ctx.presentFrom)
             ctx.present->keys.insert(ctx.jsonPath.substr(ctx.presentFrom));
+        if (field->range && value.is_number() && !field->range->Contains(value.get<double>()))
+            return FailRange(*field, value, ctx);
         if (!ReadValue(*field->type, value, field->Get(owner), ctx)) return false;
     }
     return true;
@@ -399,9 +438,9 @@ std::string WriteRecordText(const TypeInfo& type, const void* record) {
 bool ReadRecordText(const TypeInfo& type, std::string_view text, void* out, JsonMode mode,
                     const std::string& file, AssetError& error) {
     Json root;
-    std::string syntax;
-    if (!json::Parse(text, root, syntax)) {
-        error = {file, "", syntax};
+    std::string syntax, where;
+    if (!json::Parse(text, root, syntax, &where)) {
+        error = {file, where, syntax};
         return false;
     }
     ReadContext ctx;
@@ -418,9 +457,9 @@ bool ReadRecordText(const TypeInfo& type, std::string_view text, void* out, Json
 bool ReadDataAsset(std::string_view text, const std::string& file, const TypeInfo* expected,
                    std::shared_ptr<void>& out, const TypeInfo*& type, Presence& presence, AssetError& error) {
     Json root;
-    std::string syntax;
-    if (!json::Parse(text, root, syntax)) {
-        error = {file, "", syntax};
+    std::string syntax, where;
+    if (!json::Parse(text, root, syntax, &where)) {
+        error = {file, where, syntax};
         return false;
     }
     ReadContext ctx;

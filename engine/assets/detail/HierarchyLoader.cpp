@@ -303,9 +303,9 @@ private:
 };
 
 bool ParseFile(std::string_view text, const std::string& file, Json& root, AssetError& error) {
-    std::string syntax;
-    if (json::Parse(text, root, syntax)) return true;
-    error = {file, "", syntax};
+    std::string syntax, where;
+    if (json::Parse(text, root, syntax, &where)) return true;
+    error = {file, where, syntax};
     return false;
 }
 

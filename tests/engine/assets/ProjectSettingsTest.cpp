@@ -51,7 +51,12 @@ TEST_F(ProjectSettingsTest, MalformedProjectFilesAreErrors) {
          R"(expected the tag "Untagged" among the tags)"},
         {"unknown key", R"({"screenSize": [1, 2]})", "screenSize", "expected a field of ProjectSettings"},
         {"wrong kind", R"({"screenWidth": "wide"})", "screenWidth", "expected an integer"},
-        {"zero step", R"({"fixedTimestep": 0})", "fixedTimestep", "expected a positive number of seconds"},
+        {"zero step", R"({"fixedTimestep": 0})", "fixedTimestep",
+         "expected a number from 0.001 to 0.1, got 0"},
+        {"a step no run gets through", R"({"fixedTimestep": 1e-9})", "fixedTimestep",
+         "expected a number from 0.001 to 0.1, got 1e-09"},
+        {"a step of a second", R"({"fixedTimestep": 1.0})", "fixedTimestep",
+         "expected a number from 0.001 to 0.1, got 1.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

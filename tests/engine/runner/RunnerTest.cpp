@@ -1,10 +1,12 @@
 // Whole headless runs through RunGame: a scripted click, `until`, determinism per seed, a drag, and the
 // command line's help and errors.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "engine/assets/TypeRegistry.h"
@@ -12,7 +14,9 @@
 #include "engine/log/Log.h"
 #include "engine/runner/GameRunner.h"
 #include "engine/runner/RunOptions.h"
+#include "engine/runner/Scenario.h"
 #include "engine/runtime/Random.h"
+#include "engine/services/DataFolderLock.h"
 #include "engine/ui/Button.h"
 
 namespace ks {
@@ -205,6 +209,113 @@ TEST_F(RunnerTest, AScriptNamingAMissingObjectFailsWithItsStep) {
     EXPECT_TRUE(
         HasLog(lines, "script step 0 (click \\\"Nowhere\\\" at 0.500000 s): no object named \\\"Nowhere\\\""))
         << (lines.empty() ? "" : lines.back());
+}
+
+// A step the run never reaches, or cannot finish, is a script error before anything runs.
+TEST_F(RunnerTest, AStepBeyondTheRunsEndIsAScriptErrorNamingIt) {
+    struct Case {
+        const char* name;
+        const char* script;
+        std::optional<double> duration;  // --duration
+        int status;
+        const char* message;  // a part of what StepBeyondRun says, "" when it fits
+    };
+    const Case cases[] = {
+        {"after the script's end",
+         R"({"duration": 2, "steps": [{"at": 1, "click": "Log Button"}, {"at": 3, "key": "J"}]})",
+         std::nullopt, 2, "script step 1 (key \"J\" at 3.000000 s) comes after the run's end at 2.000000 s"},
+        {"after a shorter --duration", R"({"duration": 20, "steps": [{"at": 5, "key": "J"}]})", 2.0, 2,
+         "comes after the run's end at 2.000000 s"},
+        {"a drag that cannot end",
+         R"({"duration": 2, "steps": [{"at": 1.8, "drag": {"from": "Log Button", "to": "Far Button", "seconds": 0.5}}]})",
+         std::nullopt, 2, "cannot finish by the run's end at 2.000000 s (it needs until 2.300000 s)"},
+        {"a click in the last frame", R"({"duration": 2, "steps": [{"at": 2, "click": "Log Button"}]})",
+         std::nullopt, 2, "cannot finish by the run's end"},
+        {"a key at the very end", R"({"duration": 2, "steps": [{"at": 2, "key": "J"}]})", std::nullopt, 0,
+         ""},
+        {"past the default 60 s", R"({"steps": [{"at": 61, "key": "J"}]})", std::nullopt, 2,
+         "comes after the run's end at 60.000000 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scenario scenario;
+        std::string error;
+        ASSERT_TRUE(ParseScenario(c.script, "s.json", scenario, error)) << error;
+        const std::string beyond = StepBeyondRun(scenario, RunLength(c.duration, &scenario), 1.0 / 60);
+        if (c.status == 0) {
+            EXPECT_EQ(beyond, "");
+        } else {
+            EXPECT_NE(beyond.find(c.message), std::string::npos) << beyond;
+            if (c.duration) continue;  // Run has no --duration; the rest is the same check
+            fs::remove(root / "t.jsonl");
+            EXPECT_EQ(Run(c.script, 1, root / "t.jsonl"), 2);
+            EXPECT_TRUE(Lines(root / "t.jsonl").empty()) << "nothing ran";
+        }
+    }
+}
+
+// Two games on one data folder would save over each other: the second is refused with status 2 and
+// writes nothing; once the first is gone the folder is free again.
+TEST_F(RunnerTest, ASecondGameOnADataFolderInUseExitsWithTwo) {
+    DataFolderLock first;
+    std::string error;
+    ASSERT_EQ(first.Acquire((root / "data").string(), error), DataFolderLock::Result::Held) << error;
+    EXPECT_EQ(Run(R"({"duration": 1})", 1, root / "t.jsonl"), 2);
+    EXPECT_FALSE(fs::exists(root / "data" / "prefs.json"));
+    first.Release();
+    EXPECT_EQ(Run(R"({"duration": 1})", 1, root / "t.jsonl"), 0);
+    DataFolderLock after;
+    EXPECT_EQ(after.Acquire((root / "data").string(), error), DataFolderLock::Result::Held)
+        << "the run gave the folder back";
+}
+
+TEST(CommandLineTest, SeedDurationAndDumpPathTakeOnlyValuesThatWork) {
+    const fs::path folder = fs::temp_directory_path() / ("ks-cli-" + std::to_string(getpid()));
+    fs::create_directories(folder / "sub");
+    const std::string dumpOk = (folder / "dump.json").string();
+    const std::string dumpInFolder = (folder / "sub").string();
+    const std::string dumpNoFolder = (folder / "missing" / "dump.json").string();
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool ok;
+        const char* message;  // a part of the error
+    };
+    const Case cases[] = {
+        {"the largest seed", {"--seed", "18446744073709551615"}, true, ""},
+        {"seed 0", {"--seed", "0"}, true, ""},
+        {"a negative seed", {"--seed", "-1"}, false, "expected a whole number from 0 to 2^64 - 1"},
+        {"a seed of 2^64", {"--seed", "18446744073709551616"}, false, "expected a whole number"},
+        {"a seed in exponent form", {"--seed", "1e23"}, false, "expected a whole number"},
+        {"a seed with a sign", {"--seed", "+5"}, false, "expected a whole number"},
+        {"a seed with a fraction", {"--seed", "5.0"}, false, "expected a whole number"},
+        {"a duration of NaN", {"--duration", "nan"}, false, "--duration: expected a finite number"},
+        {"an endless duration", {"--duration", "inf"}, false, "--duration: expected a finite number"},
+        {"a zero duration", {"--duration", "0"}, false, "at least one frame"},
+        {"less than a frame",
+         {"--duration", "0.01"},
+         false,
+         "at least one frame (0.016667 s at 60 fps), got 0.01"},
+        {"one frame at 10 fps", {"--fps", "10", "--duration", "0.1"}, true, ""},
+        {"less than a frame at 10 fps", {"--fps", "10", "--duration", "0.05"}, false, "at 10 fps"},
+        {"a dump into a folder that exists", {"--dump-scene", dumpOk}, true, ""},
+        {"a dump onto a folder", {"--dump-scene", dumpInFolder}, false, "is a folder"},
+        {"a dump into no folder", {"--dump-scene", dumpNoFolder}, false, "no folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<const char*> argv = {"kerbside"};
+        for (const std::string& a : c.args) argv.push_back(a.c_str());
+        const CommandLineResult r = ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        EXPECT_EQ(r.options.has_value(), c.ok) << r.message;
+        if (c.ok) continue;
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+    }
+    const char* largest[] = {"kerbside", "--seed", "18446744073709551615"};
+    EXPECT_EQ(*ParseCommandLine(3, largest).options->seed, 18446744073709551615ull);
+    EXPECT_FALSE(fs::exists(dumpOk)) << "checking the path writes nothing";
+    fs::remove_all(folder);
 }
 
 TEST(CommandLineTest, HelpExplainsTheFlagsAndBadFlagsExitWithTwo) {

@@ -52,7 +52,11 @@ TEST(ScenarioTest, MalformedScriptsNameTheFieldAndTheExpectation) {
         {"{\"until\": {\"scene\": \"Main\"}}", "s.json: until.scene: expected game, log or hub"},
         {"{\"duration\": -1}", "s.json: duration: expected a positive number of game seconds"},
         {"{\"speed\": 2}", "s.json: speed: expected one of duration, until, steps"},
-        {"{oops", "s.json: not valid JSON"},
+        {"{oops", "s.json: expected valid JSON (syntax error at byte 2)"},
+        {"{\"steps\": [{\"at\": 1, \"click\": \"A\", \"click\": \"B\"}]}",
+         "s.json: steps[0].click: expected each key once in an object, got \"click\" again"},
+        {"{\"duration\": 5, \"steps\": [], \"duration\": 1e999}",
+         "s.json: duration: expected each key once in an object, got \"duration\" again"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

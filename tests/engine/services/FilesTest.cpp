@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "engine/services/Files.h"
@@ -12,7 +13,10 @@ namespace {
 
 class FilesTest : public ::testing::Test {
 protected:
-    void TearDown() override { Files::SetOperationFailureHook({}); }
+    void TearDown() override {
+        Files::SetOperationFailureHook({});
+        Files::SetFailureHook({});
+    }
     TempFolder folder;
 };
 
@@ -94,6 +98,62 @@ TEST_F(FilesTest, UnusedPathNeverNamesSomethingThatExists) {
     std::filesystem::create_directories(base + ".1");
     std::filesystem::create_symlink(folder.File("nowhere"), base + ".2");  // a dangling link is taken too
     EXPECT_EQ(Files::UnusedPath(base), base + ".3");
+}
+
+// The folder is synced after the rename, when the new file is already in place: only then does the save
+// survive a power cut. A failure to sync is reported, not taken for success.
+TEST_F(FilesTest, WriteAtomicSyncsTheFolderAfterTheRename) {
+    const std::string target = folder.File("prefs.json");
+    folder.Write("prefs.json", "old");
+    std::vector<AtomicWriteStep> steps;
+    std::string atFolderSync;
+    Files::SetFailureHook([&](AtomicWriteStep step, const std::string& path) {
+        steps.push_back(step);
+        if (step == AtomicWriteStep::SyncFolder) atFolderSync = folder.Read("prefs.json");
+        EXPECT_EQ(path, target);
+        return false;
+    });
+    ASSERT_TRUE(Files::WriteAtomic(target, "new"));
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), AtomicWriteStep::SyncFolder) << "the last step";
+    EXPECT_EQ(atFolderSync, "new") << "synced once renamed";
+
+    Files::SetFailureHook(
+        [](AtomicWriteStep step, const std::string&) { return step == AtomicWriteStep::SyncFolder; });
+    std::string error;
+    EXPECT_FALSE(Files::WriteAtomic(target, "newer", &error));
+    EXPECT_NE(error.find("cannot flush the folder of " + target), std::string::npos) << error;
+    EXPECT_EQ(Files::ListFiles(folder.Path()), std::vector<std::string>{"prefs.json"}) << "no temporary left";
+}
+
+// Only the exact temporaries of the one file go; every other file stays, however alike its name.
+TEST_F(FilesTest, RemoveStaleTemporariesRemovesOnlyThoseOfItsFile) {
+    const std::vector<std::string> stale = {"prefs.json.tmp-a1B2c3", "prefs.json.tmp-XXXXXX",
+                                            "prefs.json.tmp-000000"};
+    const std::vector<std::string> kept = {
+        "prefs.json",                // the file itself
+        "prefs.json.tmp-a1B2c",      // five characters
+        "prefs.json.tmp-a1B2c3d",    // seven
+        "prefs.json.tmp-a1B2-3",     // not a letter or digit
+        "prefs.json.corrupt",        // a copy set aside for a person
+        "GameData.json.tmp-a1B2c3",  // another file's
+        "xprefs.json.tmp-a1B2c3",    // another name ending alike
+        "notes.txt",
+    };
+    for (const std::string& name : stale) folder.Write(name, "{}");
+    for (const std::string& name : kept) folder.Write(name, "{}");
+    std::filesystem::create_directories(folder.File("prefs.json.tmp-folder"));
+    std::filesystem::create_symlink(folder.File("notes.txt"), folder.File("prefs.json.tmp-link00"));
+
+    EXPECT_EQ(Files::RemoveStaleTemporaries(folder.File("prefs.json")), 3);
+    EXPECT_TRUE(std::filesystem::is_directory(folder.File("prefs.json.tmp-folder")));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.File("prefs.json.tmp-link00"))) << "a link is not ours";
+    std::filesystem::remove(folder.File("prefs.json.tmp-link00"));  // ListFiles would name its target
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(Files::ListFiles(folder.Path()), expected);
+    EXPECT_EQ(Files::RemoveStaleTemporaries(folder.File("missing/prefs.json")), 0)
+        << "no folder, nothing to do";
 }
 
 }  // namespace

@@ -80,6 +80,25 @@ TEST_F(PreferenceStoreTest, AFailureBeforeTheRenameLeavesTheOldFileReadable) {
     }
 }
 
+// A run killed in the middle of a save leaves its temporary; opening the store clears those of prefs.json
+// and nothing else.
+TEST_F(PreferenceStoreTest, OpeningRemovesTheTemporariesAKilledRunLeft) {
+    folder.Write("prefs.json", R"({"ints": {"LevelIndex": 4}, "floats": {}})");
+    folder.Write("prefs.json.tmp-Ab12Cd", R"({"ints": {"LevelIndex": 5}, "fl)");
+    folder.Write("prefs.json.tmp-000000", "");
+    folder.Write("GameData.json.tmp-Ab12Cd", "{}");
+    LogCapture log;
+    PreferenceStore store(folder.Path());
+    EXPECT_EQ(store.GetInt("LevelIndex"), 4) << "the whole file, not the cut-short temporary";
+    EXPECT_EQ(Files::ListFiles(folder.Path()),
+              (std::vector<std::string>{"GameData.json.tmp-Ab12Cd", "prefs.json"}));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::Info);
+    EXPECT_NE(log.Lines()[0].text.find("Removed 2 temporary files of " + folder.File("prefs.json")),
+              std::string::npos)
+        << log.Lines()[0].text;
+}
+
 TEST_F(PreferenceStoreTest, TextsThatAreNotAnObjectAreMovedAsideWithAWarningAndDefaultsApply) {
     struct Case {
         const char* name;
@@ -134,6 +153,9 @@ TEST_F(PreferenceStoreTest, ABadValueCostsOnlyItsOwnKey) {
         {"a key under both sections, the first wins",
          R"({"floats": {"PrefMoney": 1500.0}, "ints": {"PrefMoney": 7, "LevelIndex": 3}})",
          "ints.PrefMoney: expected \"PrefMoney\" under \"ints\" or \"floats\", not both", 3},
+        {"a key written twice, the first wins",
+         R"({"ints": {"LevelIndex": 3, "LevelIndex": {"x": [1]}}, "floats": {"PrefMoney": 1500.0}})",
+         "ints.LevelIndex: expected each key once", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
