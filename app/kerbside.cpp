@@ -1,9 +1,40 @@
 // kerbside: runs the game. See `kerbside --help`.
+#include <stdlib.h>
+
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "app/GameRegistration.h"
+#include "autoplay/Autoplay.h"
 #include "engine/runner/GameRunner.h"
 #include "engine/runner/RunOptions.h"
+
+namespace {
+
+// The bot plays in a data folder of its own unless one is given: its run starts from level 1 on an
+// empty grid, so a seed gives the same table every time, and a person's save is left alone.
+class ScratchDataFolder {
+public:
+    explicit ScratchDataFolder(ks::RunOptions& options) {
+        if (!options.autoplay || !options.dataDir.empty()) return;
+        std::string pattern = (std::filesystem::temp_directory_path() / "kerbside-autoplay-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        path_ = pattern;
+        options.dataDir = path_;
+    }
+    ~ScratchDataFolder() {
+        std::error_code ignored;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchDataFolder(const ScratchDataFolder&) = delete;
+    ScratchDataFolder& operator=(const ScratchDataFolder&) = delete;
+
+private:
+    std::string path_;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
     ks::CommandLineResult parsed = ks::ParseCommandLine(argc, argv);
@@ -15,7 +46,10 @@ int main(int argc, char** argv) {
         }
         return parsed.exitCode;
     }
+    ks::RunOptions options = *parsed.options;
+    const ScratchDataFolder scratch(options);
     ks::GameHooks hooks;
     hooks.registerTypes = ks::RegisterGameTypes;
-    return ks::RunGame(*parsed.options, hooks);
+    hooks.autoplay = ks::autoplay::MakePilot;
+    return ks::RunGame(options, hooks);
 }

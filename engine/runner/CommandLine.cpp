@@ -72,6 +72,15 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
                    "Write the live scene at exit to FILE, in the asset format")
         ->check(CLI::Validator([](std::string& path) { return DumpPathProblem(path); }, "FILE"));
 
+    auto* autoplayFlag = app.add_flag(
+        "--autoplay", options.autoplay,
+        "A bot plays the game through the pointer and keys and prints a row per level (in a fresh data "
+        "folder unless --data-dir is given)");
+    app.add_option("--levels", options.levels, "Levels the bot plays (default 3)")
+        ->check(CLI::Range(1, 1000))
+        ->needs(autoplayFlag);
+    autoplayFlag->excludes("--script");
+
     CommandLineResult result;
     try {
         app.parse(argc, argv);

@@ -74,6 +74,10 @@ bool WriteDump(const Scene* scene, const std::string& path) {
 }  // namespace
 
 int RunGame(const RunOptions& options, const GameHooks& hooks) {
+    if (options.autoplay && !hooks.autoplay) {
+        std::fprintf(stderr, "kerbside: this program has no autoplay\n");
+        return 2;
+    }
     std::optional<Scenario> scenario;
     if (!options.script.empty()) {
         Scenario loaded;
@@ -144,6 +148,8 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
             player.emplace(*scenario);
             input.AddSource(&*player);
         }
+        std::unique_ptr<RunPilot> pilot = options.autoplay ? hooks.autoplay(options) : nullptr;
+        if (pilot) input.AddSource(pilot.get());
         Engine engine(config);
         engine.AddSystem(&physics);
         engine.AddSystem(&input);
@@ -158,8 +164,10 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
         });
         engine.LoadScene(hooks.firstScene);
 
-        const double duration = RunLength(options.duration, scenario ? &*scenario : nullptr);
-        while (engine.GameTime() + 1e-9 < duration) {
+        const double duration = pilot && !options.duration
+                                    ? pilot->TimeLimit()
+                                    : RunLength(options.duration, scenario ? &*scenario : nullptr);
+        while (engine.GameTime() + 1e-9 < duration && !(pilot && pilot->Finished())) {
             engine.Frame();
             if (player && player->Failed()) {
                 std::fprintf(stderr, "kerbside: %s\n", player->Failure().c_str());
@@ -172,9 +180,11 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
             std::fprintf(stderr, "kerbside: ran %.2f game seconds (%llu frames)%s\n", engine.GameTime(),
                          static_cast<unsigned long long>(engine.FrameCount()),
                          trace.Matched() ? ", stopped on the script's until" : "");
+        if (pilot) status = pilot->Finish();
         if (!options.dumpScene.empty() && !WriteDump(engine.ActiveScene(), options.dumpScene) && status == 0)
             status = 1;
         input.RemoveSource(player ? &*player : nullptr);
+        input.RemoveSource(pilot.get());
         // The engine and its scene go now, while the systems and the trace still listen.
     }
     trace.Flush();

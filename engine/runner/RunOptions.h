@@ -17,6 +17,8 @@ struct RunOptions {
     std::string script;     // scenario file, or empty
     std::string trace;      // trace file, "-" for standard output, or empty
     std::string dumpScene;  // where to write the live scene at exit, or empty
+    bool autoplay = false;  // the bot plays (see GameHooks::autoplay)
+    int levels = 3;         // levels the bot plays
 };
 
 // The outcome of reading the command line: options to run, or an exit status and its message.

@@ -1,0 +1,13 @@
+#include "autoplay/Autoplay.h"
+
+#include <unistd.h>
+
+#include "autoplay/AutoplayBot.h"
+
+namespace ks::autoplay {
+
+std::unique_ptr<RunPilot> MakePilot(const RunOptions& options) {
+    return std::make_unique<AutoplayBot>(options.levels, isatty(STDERR_FILENO) != 0);
+}
+
+}  // namespace ks::autoplay

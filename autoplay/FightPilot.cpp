@@ -1,0 +1,212 @@
+#include "autoplay/FightPilot.h"
+
+#include <algorithm>
+
+#include "enemies/EnemyBase.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/Screen.h"
+#include "engine/input/ColliderPicking.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/runtime/Time.h"
+#include "engine/scene/Scene.h"
+#include "player/PlayerController.h"
+#include "player/PlayerMovement.h"
+#include "player/WeaponSettings.h"
+
+namespace ks::autoplay {
+namespace {
+
+// Where the look drag starts, and the part of the screen it stays in (clear of every button).
+const Vector2 kAnchor(540.f, 1250.f);
+constexpr float kLeft = 200.f, kRight = 880.f, kBottom = 900.f, kTop = 1600.f;
+
+bool Inside(const Vector2& p) {
+    return p.x >= kLeft && p.x <= kRight && p.y >= kBottom && p.y <= kTop;
+}
+
+}  // namespace
+
+PlayerController* FightPilot::Player(const Scene& scene) {
+    PlayerController* player = player_.Get();
+    if (!player) {
+        player = scene.FindFirstObjectOfType<PlayerController>();
+        player_.Reset(player);
+    }
+    return player;
+}
+
+void FightPilot::Begin(const Scene& scene, LevelRow& row) {
+    player_.Reset();
+    fireButton_.Forget();
+    medkitButton_.Forget();
+    enemies_.clear();
+    for (EnemyBase* enemy : scene.FindObjectsOfType<EnemyBase>(true))
+        enemies_.push_back({Ref<EnemyBase>(enemy)});
+    lastBullets_ = -1;
+    lastTap_ = lastShot_ = lastMedkit_ = reloadAt_ = -100;
+    reloading_ = false;
+    if (const PlayerController* player = Player(scene)) {
+        row.lowestHealth = player->PlayerData().playerHealth;
+        row.finalHealth = row.lowestHealth;
+    }
+}
+
+void FightPilot::Watch(const Scene& scene, LevelRow& row) {
+    PlayerController* player = Player(scene);
+    if (!player) return;
+    const float health = player->PlayerData().playerHealth;
+    row.lowestHealth = std::min(row.lowestHealth, health);
+    row.finalHealth = health;
+    if (const WeaponSettings* gun = player->WeaponSettings()) {
+        if (lastBullets_ >= 0 && gun->bulletCount < lastBullets_) {
+            const int fired = lastBullets_ - gun->bulletCount;
+            row.shots += fired;
+            if (player->CrossOnEnemy()) row.hits += fired;
+        }
+        lastBullets_ = gun->bulletCount;
+    }
+    for (Tracked& t : enemies_) {
+        const EnemyBase* enemy = t.enemy.Get();
+        if (!t.died && enemy && enemy->Died()) {
+            t.died = true;
+            ++row.kills;
+        }
+    }
+}
+
+bool FightPilot::ChooseTarget(const Vector3& eye, Vector3& aim) {
+    bool found = false, foundInSight = false;
+    float nearest = 0.f;
+    for (const Tracked& t : enemies_) {
+        EnemyBase* enemy = t.enemy.Get();
+        if (!enemy || enemy->Died() || !enemy->gameObject().ActiveInHierarchy()) continue;
+        const Collider* body = enemy->GetComponentInChildren<Collider>();
+        if (!body) continue;  // not on the street yet: its wave has not started
+        const std::optional<Vector3> centre = ColliderPicking::ColliderCenter(body->gameObject());
+        if (!centre) continue;
+        const Vector3 point = *centre + Vector3(0.f, kBodyRaise, 0.f);
+        const Vector3 toPoint = point - eye;
+        const float distance = toPoint.Magnitude();
+        RaycastHit hit;
+        const bool inSight = distance > 0.f &&
+                             Physics::Raycast(eye, toPoint / distance, hit, distance + 0.5f) &&
+                             hit.transform && hit.transform->IsChildOf(enemy->transform());
+        const bool better =
+            !found || (inSight && !foundInSight) || (inSight == foundInSight && distance < nearest);
+        if (!better) continue;
+        found = true;
+        foundInSight = inSight;
+        nearest = distance;
+        aim = point;
+    }
+    return found;
+}
+
+void FightPilot::Aim(const Scene& scene, const Vector3& aim, Finger& finger, bool& onTarget) {
+    onTarget = false;
+    const Camera* camera = Camera::Main(scene);
+    const PlayerController* player = player_.Get();
+    if (!camera || !player) return;
+    const Vector3 screen = camera->WorldToScreenPoint(aim);
+    const Vector2 centre(static_cast<float>(Screen::Width()) * 0.5f,
+                         static_cast<float>(Screen::Height()) * 0.5f);
+    Vector2 offset(screen.x - centre.x, screen.y - centre.y);
+    if (screen.z <= camera->nearClipPlane) {
+        // Behind: turn the short way round.
+        const Vector3 local = camera->transform().InverseTransformPoint(aim);
+        offset = Vector2(local.x >= 0.f ? 4000.f : -4000.f, 0.f);
+    }
+    onTarget = offset.Magnitude() < kOnTarget;
+    if (!finger.Down()) {
+        finger.Hold(kAnchor);
+        return;
+    }
+    AimMath::View view;
+    view.fieldOfView = camera->fieldOfView;
+    view.screenHeight = static_cast<float>(Screen::Height());
+    view.sensitivity = player->sensitivity;
+    view.frameSeconds = Time::DeltaTime();
+    const Vector2 step = AimMath::PointerStep(offset, view);
+    const Vector2 next(finger.Position().x + step.x, finger.Position().y + step.y);
+    if (Inside(next))
+        finger.MoveTo(next);
+    else
+        finger.Replant(kAnchor);
+}
+
+void FightPilot::LetGo(Finger& finger) {
+    if (finger.Down()) finger.Lift();
+}
+
+void FightPilot::Step(const Scene& scene, double now, Finger& finger, LevelRow& row) {
+    PlayerController* player = Player(scene);
+    if (!player) return;
+    const PlayerData& data = player->PlayerData();
+
+    if (data.playerHealth < kMedkitBelow * data.playerHealthMax && now - lastMedkit_ > kMedkitGap &&
+        medkitButton_.Showing(scene)) {
+        if (finger.Down()) {
+            LetGo(finger);  // one finger: lift it first
+            return;
+        }
+        if (const std::optional<Vector2> point = medkitButton_.Point(scene); point && finger.Click(*point)) {
+            ++row.medkits;
+            lastMedkit_ = now;
+        }
+        return;
+    }
+
+    const PlayerMovement* movement = player->GetComponent<PlayerMovement>();
+    if (!movement || !movement->ActiveCover() || movement->Moving()) {
+        LetGo(finger);
+        return;
+    }
+    const WeaponSettings* gun = player->WeaponSettings();
+    if (!gun) return;
+
+    if (reloading_ && gun->bulletCount >= gun->bulletLimit) reloading_ = false;
+    if (reloading_ && now - reloadAt_ < kReloadPatience) {
+        LetGo(finger);
+        return;  // after that, a tap on the fire button completes the reload
+    }
+    if (gun->bulletCount <= 0 && !reloading_) {
+        LetGo(finger);
+        finger.PressKey(Key::J);
+        reloading_ = true;
+        reloadAt_ = now;
+        return;
+    }
+
+    const Camera* camera = Camera::Main(scene);
+    const Vector3 eye = camera ? camera->transform().Position() : player->transform().Position();
+    Vector3 aim;
+    if (!ChooseTarget(eye, aim)) {
+        LetGo(finger);
+        return;
+    }
+
+    if (!player->AimActiveNow()) {
+        if (finger.Down()) {
+            LetGo(finger);
+            return;
+        }
+        if (player->ActiveState() == PlayerState::Cover && now - lastTap_ > kTapGap &&
+            fireButton_.Showing(scene))
+            if (const std::optional<Vector2> point = fireButton_.Point(scene); point && finger.Click(*point))
+                lastTap_ = now;
+        return;
+    }
+
+    const bool wasDown = finger.Down();
+    bool onTarget = false;
+    Aim(scene, aim, finger, onTarget);
+    if (!wasDown) return;
+    if (gun->gunFireType == GunFireType::Single && onTarget && player->CrossOnEnemy() &&
+        now - lastShot_ >= kShotGap) {
+        finger.Lift();  // the release is the shot
+        lastShot_ = now;
+    }
+}
+
+}  // namespace ks::autoplay

@@ -1,0 +1,71 @@
+#pragma once
+// FightPilot: the bot in a fight. From cover it taps "Fire Button", drags the view until the nearest
+// living enemy's body is under the crosshair, and fires as the gun wants: a release per shot for a
+// Single gun (at most one every kShotGap seconds, and only while the crosshair shows a target), the
+// pointer held down for SemiAuto and Auto guns. It presses J when the magazine is empty and waits for
+// the reload, and taps "Medkit Button" when health falls below kMedkitBelow of full.
+// Design notes:
+// - It reads the scene as a player reads the screen: where the enemies' bodies are (their colliders
+//   through the main camera, and whether the line of sight to them is free), the crosshair's colour,
+//   the health bar and the magazine counter, the player's state (running, in cover, aiming). It writes
+//   nothing but the pointer and keys.
+// - Counting: a shot is a cartridge leaving the magazine; a hit is a shot fired while the crosshair is
+//   on a target; a kill is an enemy of the level that has died; health is sampled every frame.
+// - Enemies of the level are collected once per level (weak handles) into storage that is reused, so
+//   a frame of the fight allocates nothing.
+
+#include <vector>
+
+#include "autoplay/AimMath.h"
+#include "autoplay/Finger.h"
+#include "autoplay/LevelTable.h"
+#include "autoplay/Screen.h"
+#include "engine/math/Vector3.h"
+#include "engine/scene/Object.h"
+
+namespace ks {
+class EnemyBase;
+class PlayerController;
+class Scene;
+}  // namespace ks
+
+namespace ks::autoplay {
+
+class FightPilot {
+public:
+    static constexpr double kShotGap = 0.3;       // seconds between two Single shots
+    static constexpr double kTapGap = 1.2;        // seconds between two taps on the fire button
+    static constexpr double kReloadPatience = 4;  // seconds to wait for a reload before aiming anyway
+    static constexpr float kMedkitBelow = 0.4f;   // of full health
+    static constexpr double kMedkitGap = 2;       // seconds between two medkits
+    static constexpr float kOnTarget = 30.f;      // pixels from the crosshair that count as on target
+    static constexpr float kBodyRaise = 0.3f;     // metres above the first body collider's centre
+
+    // A new level: forget the last one's enemies and counters.
+    void Begin(const Scene& scene, LevelRow& row);
+    // Every frame of the level (also while the finger is busy): the counters.
+    void Watch(const Scene& scene, LevelRow& row);
+    // One frame of the fight, when the finger is free.
+    void Step(const Scene& scene, double now, Finger& finger, LevelRow& row);
+
+private:
+    struct Tracked {
+        Ref<EnemyBase> enemy;
+        bool died = false;
+    };
+
+    PlayerController* Player(const Scene& scene);
+    // The nearest living enemy with a body, preferring one in sight; its aim point.
+    bool ChooseTarget(const Vector3& eye, Vector3& aim);
+    void Aim(const Scene& scene, const Vector3& aim, Finger& finger, bool& onTarget);
+    void LetGo(Finger& finger);
+
+    Ref<PlayerController> player_;
+    std::vector<Tracked> enemies_;
+    Seen fireButton_{"Fire Button"}, medkitButton_{"Medkit Button"};
+    int lastBullets_ = -1;
+    double lastTap_ = -100, lastShot_ = -100, lastMedkit_ = -100, reloadAt_ = -100;
+    bool reloading_ = false;
+};
+
+}  // namespace ks::autoplay
