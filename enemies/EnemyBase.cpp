@@ -78,7 +78,8 @@ void EnemyBase::Initialize() {
     animationController.Reset(GetComponentInChildren<AnimationController>());
     if (Transform* bar = healthBarImage.Get()) bar->gameObject().SetActive(false);
     if (enemyType != EnemySpawnType::SuicideBomber) BuildGun();
-    if (Transform* bar = healthBarImage.Get()) bar->SetLocalScale({HealthFill(health, defaultHealth), 1.f, 1.f});
+    if (Transform* bar = healthBarImage.Get())
+        bar->SetLocalScale({HealthFill(health, defaultHealth), 1.f, 1.f});
     if (EnemyMovementBase* movement = enemyMovement.Get()) movement->Initialize(*this);
 }
 
@@ -100,7 +101,8 @@ void EnemyBase::SetAttackState(bool active) {
     canAttack = active;
     if (enemyType == EnemySpawnType::SuicideBomber) {
         detonated = true;
-        if (GameObject* bomb = ActionManager::GetItemFromPool.Call(PoolType::BigBomb, transform().Position(), nullptr))
+        if (GameObject* bomb =
+                ActionManager::GetItemFromPool.Call(PoolType::BigBomb, transform().Position(), nullptr))
             if (BigBomb* blast = bomb->GetComponent<BigBomb>()) blast->Initialize();
         gameObject().SetActive(false);
         return;
@@ -143,7 +145,8 @@ void EnemyBase::FireOneShot() {
     Transform* muzzle = firePoint.Get();
     const WeaponController* weapon = weaponController.Get();
     if (!muzzle || !weapon) return;
-    GameObject* bulletObject = ActionManager::GetItemFromPool.Call(PoolType::PistolBullet, muzzle->Position(), nullptr);
+    GameObject* bulletObject =
+        ActionManager::GetItemFromPool.Call(PoolType::PistolBullet, muzzle->Position(), nullptr);
     Bullet* bullet = bulletObject ? bulletObject->GetComponent<Bullet>() : nullptr;
     if (!bullet) return;
 
@@ -214,16 +217,13 @@ void EnemyBase::Shooted(float damage, MainAnimations hitReactionsAnim, bool& die
     PlayAnimation(hitReactionsAnim, kQuickTransition);
 
     const Ref<EnemyBase> self(this);
-    hitReactionSequence = Tween::Sequence()
-                              .SetId(TweenId(*this))
-                              .SetDelay(kHitPause)
-                              .SetLink(*this)
-                              .AppendCallback([self] {
-                                  EnemyBase* enemy = self.Get();
-                                  if (!enemy || enemy->died) return;
-                                  enemy->canAttack = true;
-                                  enemy->StartAttackRoutine(kHitRestartDelay);
-                              });
+    hitReactionSequence =
+        Tween::Sequence().SetId(TweenId(*this)).SetDelay(kHitPause).SetLink(*this).AppendCallback([self] {
+            EnemyBase* enemy = self.Get();
+            if (!enemy || enemy->died) return;
+            enemy->canAttack = true;
+            enemy->StartAttackRoutine(kHitRestartDelay);
+        });
     diedOut = false;
 }
 
@@ -247,7 +247,8 @@ bool EnemyBase::OnDied() {
     ReportToWave();
     CountKill();
     if (model)
-        if (RagdollController* ragdoll = model->GetComponent<RagdollController>()) ragdoll->SetRagdollActive(true);
+        if (RagdollController* ragdoll = model->GetComponent<RagdollController>())
+            ragdoll->SetRagdollActive(true);
     gameObject().SetActive(false);
     return true;
 }

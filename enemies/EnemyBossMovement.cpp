@@ -24,11 +24,12 @@ void EnemyBossMovement::MoveTheNext(std::function<void()> callback) {
     if (!boss) return;
     const int index = boss->HealthIndex();
     CoverWall* wall = index >= 0 && index < static_cast<int>(coverWalls.size())
-                                ? coverWalls[static_cast<size_t>(index)].Get()
-                                : nullptr;
+                          ? coverWalls[static_cast<size_t>(index)].Get()
+                          : nullptr;
     if (!wall) {
-        Log::Warning("EnemyBossMovement on \"" + transform().Path() + "\" has no cover wall for health step " +
-                     std::to_string(index) + "; the boss fights on where it stands");
+        Log::Warning("EnemyBossMovement on \"" + transform().Path() +
+                     "\" has no cover wall for health step " + std::to_string(index) +
+                     "; the boss fights on where it stands");
         if (EnemyBase* owner = enemy.Get()) owner->SetAttackState(true);
         if (callback) callback();
         return;

@@ -49,7 +49,8 @@ void EnemyMovementBase::FixedUpdate() {
     root.LookAt(Vector3(at.x, root.Position().y, at.z));
     const PlayerLink::Stance stance = PlayerLink::StanceOf(target);
     const CoverType playerCover = stance.activeCover ? stance.activeCover->CoverType() : CoverType::Uncovered;
-    const float yaw = FacingOffset(wall->CoverType(), stance.activeCover != nullptr, stance.state, playerCover);
+    const float yaw =
+        FacingOffset(wall->CoverType(), stance.activeCover != nullptr, stance.state, playerCover);
     if (yaw != 0.f) root.Rotate(Vector3(0.f, yaw, 0.f), Space::Self);
 }
 
@@ -73,7 +74,8 @@ void EnemyMovementBase::Move(std::span<const Vector3> path, std::function<void()
             EnemyMovementBase* movement = self.Get();
             const EnemyBase* runner = movement ? movement->enemy.Get() : nullptr;
             if (AnimationController* animation = movement ? movement->animationController.Get() : nullptr)
-                animation->SetAnimation(MainAnimations::Run, runner ? runner->GunType() : GunType::Pistol, 0.f);
+                animation->SetAnimation(MainAnimations::Run, runner ? runner->GunType() : GunType::Pistol,
+                                        0.f);
         })
         .OnUpdate([self] {
             if (EnemyMovementBase* movement = self.Get()) {

@@ -4,7 +4,8 @@
 // - The enemies find the player through the hub's GetPlayerTransform. What they need beyond its
 //   transform (its view state and the cover it stands at, for aiming and facing; a kill, for the HUD's
 //   count) comes through the two function pointers here, which the player's side installs once:
-//     PlayerLink::stanceOf = &PlayerController::StanceOf;   PlayerLink::enemyKilled = &PlayerController::AddKill;
+//     PlayerLink::stanceOf = &PlayerController::StanceOf;   PlayerLink::enemyKilled =
+//     &PlayerController::AddKill;
 //   (any function of these signatures will do, a captureless lambda too).
 // - Not installed, the player counts as standing in the open in third person, and kills go nowhere.
 // - Strikes reach the player as bullets do, through its IFireable, which subtracts the damage.

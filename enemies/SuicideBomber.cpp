@@ -18,7 +18,8 @@ void SuicideBomber::Shooted(float damage, MainAnimations /*hitReactionsAnim*/, b
     Tween::Kill(TweenId(gameObject()));
     ReportToWave();
     CountKill();
-    if (GameObject* bomb = ActionManager::GetItemFromPool.Call(PoolType::BigBomb, transform().Position(), nullptr))
+    if (GameObject* bomb =
+            ActionManager::GetItemFromPool.Call(PoolType::BigBomb, transform().Position(), nullptr))
         if (BigBomb* blast = bomb->GetComponent<BigBomb>()) blast->Initialize();
     gameObject().SetActive(false);
 }

@@ -7,7 +7,8 @@ namespace ks {
 
 void AnimationPoseControl::GetBones() {
     bones.clear();
-    for (Transform* bone : SceneObjectExtension::GetComponentsInChildrenWithoutSelf<Transform>(transform(), true))
+    for (Transform* bone :
+         SceneObjectExtension::GetComponentsInChildrenWithoutSelf<Transform>(transform(), true))
         bones.emplace_back(bone);
 }
 

@@ -53,7 +53,8 @@ void BodyPart::OnInteractBullet(Transform& bulletTransform, float damage) {
     bool died = false;
     owner->Shooted(damage, HitReactionOf(bodyPartType), died);
     if (!died) return;
-    if (Rigidbody* body = partBody.Get()) body->AddForce(bulletTransform.Forward() * kDeathPush, ForceMode::Impulse);
+    if (Rigidbody* body = partBody.Get())
+        body->AddForce(bulletTransform.Forward() * kDeathPush, ForceMode::Impulse);
 }
 
 void BodyPart::SetBodyPartType() {

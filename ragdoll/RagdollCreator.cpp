@@ -70,10 +70,9 @@ void RemoveNow(GameObject& object) {
 }  // namespace
 
 std::vector<std::string> RagdollCreator::DefaultBones() {
-    return {"mixamorig:Hips",      "mixamorig:LeftUpLeg",  "mixamorig:LeftLeg",
-            "mixamorig:RightUpLeg", "mixamorig:RightLeg",   "mixamorig:Spine1",
-            "mixamorig:LeftArm",    "mixamorig:LeftForeArm", "mixamorig:Head",
-            "mixamorig:RightArm",   "mixamorig:RightForeArm"};
+    return {"mixamorig:Hips",     "mixamorig:LeftUpLeg", "mixamorig:LeftLeg",     "mixamorig:RightUpLeg",
+            "mixamorig:RightLeg", "mixamorig:Spine1",    "mixamorig:LeftArm",     "mixamorig:LeftForeArm",
+            "mixamorig:Head",     "mixamorig:RightArm",  "mixamorig:RightForeArm"};
 }
 
 std::optional<PartSpec> RagdollCreator::PartOf(std::string_view bone) {
@@ -118,7 +117,8 @@ bool RagdollCreator::AddRagdoll(std::string* error) {
             CharacterJoint& joint = object.AddComponent<CharacterJoint>();
             UpdateJoint(joint, spec->connectedAnchor, 0.f, spec->lowTwist, spec->highTwist, 0.f, spec->swing1,
                         0.f);
-            Rigidbody* connected = bone.Parent() ? bone.Parent()->gameObject().GetComponent<Rigidbody>() : nullptr;
+            Rigidbody* connected =
+                bone.Parent() ? bone.Parent()->gameObject().GetComponent<Rigidbody>() : nullptr;
             if (!connected)
                 if (Transform* hips = SceneObjectExtension::FindDeepChild(transform(), kHips))
                     connected = hips->gameObject().GetComponent<Rigidbody>();
@@ -150,9 +150,9 @@ bool RagdollCreator::ClearRagdoll(std::string* error) {
     return true;
 }
 
-void RagdollCreator::UpdateJoint(CharacterJoint& characterJoint, Vector3 connectedAnchor, float twistLimitSpring,
-                                 float lowTwistLimit, float hightTwistLimit, float swingLimitSpring,
-                                 float swing1Limit, float swing2Limit) {
+void RagdollCreator::UpdateJoint(CharacterJoint& characterJoint, Vector3 connectedAnchor,
+                                 float twistLimitSpring, float lowTwistLimit, float hightTwistLimit,
+                                 float swingLimitSpring, float swing1Limit, float swing2Limit) {
     characterJoint.connectedAnchor = connectedAnchor;
     characterJoint.twistLimitSpring = {twistLimitSpring, 0.f};
     characterJoint.lowTwistLimit = {lowTwistLimit, 0.f, 0.f};
