@@ -75,29 +75,38 @@ std::string BoneWithBody(const GameObject& root, const std::vector<std::string>&
 
 }  // namespace
 
-bool AddRagdollToTemplate(const std::string& templatePath, const RagdollAddOptions& options,
-                          RagdollReport& report, AssetError& error) {
-    Template* tmpl = AssetDatabase::LoadTemplate(templatePath, &error);
-    if (!tmpl) return false;
-    GameObject& root = tmpl->Root();
+bool BuildRagdoll(GameObject& root, const RagdollAddOptions& options, RagdollReport& report,
+                  std::string& problem) {
     {
         ScopedCreator creator(root, options);
         if (const std::string built = BoneWithBody(root, creator->mixamoBones); !built.empty()) {
-            error = ErrorIn(*tmpl, "a model without a ragdoll; \"" + built +
-                                       "\" already has a Rigidbody (run \"ragdoll clear\" first)");
+            problem = "a model without a ragdoll; \"" + built +
+                      "\" already has a Rigidbody (run \"ragdoll clear\" first)";
             return false;
         }
-        std::string problem;
-        if (!creator->AddRagdoll(&problem)) {
-            error = ErrorIn(*tmpl, problem);
-            return false;
-        }
+        if (!creator->AddRagdoll(&problem)) return false;
     }
     // Stored animated: the bodies follow the bones until the enemy dies.
     for (Rigidbody* body : root.GetComponentsInChildren<Rigidbody>(true)) body->isKinematic = true;
     if (!options.hands.empty())
         if (AnimationController* animation = root.GetComponent<AnimationController>()) animation->GetPoints();
     FillProperties(root, report);
+    return true;
+}
+
+void FillRagdollProperties(GameObject& root, RagdollReport& report) {
+    FillProperties(root, report);
+}
+
+bool AddRagdollToTemplate(const std::string& templatePath, const RagdollAddOptions& options,
+                          RagdollReport& report, AssetError& error) {
+    Template* tmpl = AssetDatabase::LoadTemplate(templatePath, &error);
+    if (!tmpl) return false;
+    std::string problem;
+    if (!BuildRagdoll(tmpl->Root(), options, report, problem)) {
+        error = ErrorIn(*tmpl, problem);
+        return false;
+    }
     return AssetDatabase::SaveTemplate(*tmpl, &error);
 }
 

@@ -38,6 +38,15 @@ struct RagdollReport {
     int bones = 0;
 };
 
+class GameObject;
+
+// The in-memory part of add, on any model root (a prototype or a live object); false with `problem` set
+// (and nothing changed) when a bone is missing, a hand template does not load or a ragdoll is there.
+bool BuildRagdoll(GameObject& root, const RagdollAddOptions& options, RagdollReport& report,
+                  std::string& problem);
+// The in-memory part of properties.
+void FillRagdollProperties(GameObject& root, RagdollReport& report);
+
 bool AddRagdollToTemplate(const std::string& templatePath, const RagdollAddOptions& options,
                           RagdollReport& report, AssetError& error);
 bool ClearRagdollOnTemplate(const std::string& templatePath, RagdollReport& report, AssetError& error);
