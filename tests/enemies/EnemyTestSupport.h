@@ -104,30 +104,78 @@ protected:
     // A vest of 100 on the chest, hidden until an armoured enemy wears it, with its broken piece.
     static void AddArmour(GameObject& model);
 
-    std::string EnemyJson(const EnemySpec& spec, int index) const {
-        std::string covers;
-        for (const std::string& cover : spec.covers)
-            covers += (covers.empty() ? "" : ", ") + std::string(R"({"ref": "Level/)") + cover + "\"}";
+    static std::string Vec(const Vector3& p) {
+        std::string out = "[";
+        out += std::to_string(p.x);
+        out += ", ";
+        out += std::to_string(p.y);
+        out += ", ";
+        out += std::to_string(p.z);
+        out += "]";
+        return out;
+    }
+
+    static std::string EnemyJson(const EnemySpec& spec, int index) {
         const std::string name = "Enemy " + std::to_string(index);
-        return R"({"name": ")" + name + R"(", "position": [0, 0, )" + std::to_string(spec.z) +
-               R"(], "components": [{"type": ")" + spec.kind + R"(", )" + spec.fields +
-               R"(, "healthBarImage": {"ref": "Level/Wave/)" + name + R"(/Health Bar"}}, {"type": ")" +
-               spec.movement + R"(", "coverWalls": [)" + covers + "]" +
-               (spec.movementFields.empty() ? "" : ", " + spec.movementFields) +
-               R"(}], "children": [{"name": "Health Bar", "position": [0, 2.1, 0]}]})";
+        std::string covers;
+        for (const std::string& cover : spec.covers) {
+            if (!covers.empty()) covers += ", ";
+            covers += R"({"ref": "Level/)";
+            covers += cover;
+            covers += "\"}";
+        }
+        std::string out = R"({"name": ")";
+        out += name;
+        out += R"(", "position": )";
+        out += Vec({0.f, 0.f, spec.z});
+        out += R"(, "components": [{"type": ")";
+        out += spec.kind;
+        out += R"(", )";
+        out += spec.fields;
+        out += R"(, "healthBarImage": {"ref": "Level/Wave/)";
+        out += name;
+        out += R"(/Health Bar"}}, {"type": ")";
+        out += spec.movement;
+        out += R"(", "coverWalls": [)";
+        out += covers;
+        out += "]";
+        if (!spec.movementFields.empty()) {
+            out += ", ";
+            out += spec.movementFields;
+        }
+        out += R"(}], "children": [{"name": "Health Bar", "position": [0, 2.1, 0]}]})";
+        return out;
     }
 
     static std::string CoverJson(const CoverSpec& cover) {
         std::string points, refs;
         for (size_t i = 0; i < cover.points.size(); ++i) {
-            const Vector3& p = cover.points[i];
             const std::string name = "Point " + std::to_string(i);
-            points += (i ? ", " : "") + std::string(R"({"name": ")") + name + R"(", "position": [)" +
-                      std::to_string(p.x) + ", " + std::to_string(p.y) + ", " + std::to_string(p.z) + "]}";
-            refs += (i ? ", " : "") + std::string(R"({"ref": "Level/)") + cover.name + "/" + name + "\"}";
+            if (i) {
+                points += ", ";
+                refs += ", ";
+            }
+            points += R"({"name": ")";
+            points += name;
+            points += R"(", "position": )";
+            points += Vec(cover.points[i]);
+            points += "}";
+            refs += R"({"ref": "Level/)";
+            refs += cover.name;
+            refs += "/";
+            refs += name;
+            refs += "\"}";
         }
-        return R"({"name": ")" + cover.name + R"(", "components": [{"type": "CoverWall", "coverType": ")" +
-               cover.coverType + R"(", "pathPoints": [)" + refs + R"(]}], "children": [)" + points + "]}";
+        std::string out = R"({"name": ")";
+        out += cover.name;
+        out += R"(", "components": [{"type": "CoverWall", "coverType": ")";
+        out += cover.coverType;
+        out += R"(", "pathPoints": [)";
+        out += refs;
+        out += R"(]}], "children": [)";
+        out += points;
+        out += "]}";
+        return out;
     }
 
     // Builds the fight and starts the wave at once.
