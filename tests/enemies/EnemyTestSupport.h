@@ -181,6 +181,8 @@ protected:
     // Builds the fight and starts the wave at once.
     void Build(const std::vector<EnemySpec>& specs, const std::vector<CoverSpec>& covers = {CoverSpec{}},
                Vector3 playerAt = {0, 0, 15}) {
+        // A fresh hub for each fight of a test, as a scene reload empties it.
+        ActionManager::ClearActionManagerData();
         std::string enemies, walls;
         for (size_t i = 0; i < specs.size(); ++i)
             enemies += (i ? ", " : "") + EnemyJson(specs[i], static_cast<int>(i));
