@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/SceneObjectExtension.h"
+#include "enemies/BigBomb.h"
 #include "enemies/BodyArmor.h"
 #include "ragdoll/BodyPart.h"
 #include "tests/enemies/EnemyTestSupport.h"
@@ -53,6 +54,8 @@ TEST_F(BodyArmorTest, ArmourOfAHundredOnAnEnemyOfAHundredBreaksAfterAHundredDama
         EXPECT_FALSE(vest->IsBroken()) << "hit " << hit;
     }
     EXPECT_EQ(game.log.Count(LogLevel::Info, "Armor Shooted!"), 3);
+    game.engine.RunFor(0.25);
+    EXPECT_EQ(enemy.healthBarImage->LocalScale().x, 1.f) << "the bar never shows more than full";
     vest->OnInteractBullet(Shooter(), 25.f);
     EXPECT_TRUE(vest->IsBroken());
     EXPECT_FALSE(enemy.Died()) << "the full damage reached it, but it had the armour's health too";
@@ -94,6 +97,19 @@ TEST_F(BodyArmorTest, AHitOnTheArmourThatKillsBreaksItOnceAndAfterDeathOnlyLogs)
     EXPECT_TRUE(vest->IsBroken());
     Rigidbody* piece = vest->brokenArmor->gameObject().GetComponent<Rigidbody>();
     EXPECT_NEAR(piece->Velocity().Magnitude(), Vector3(0, 5.f, -7.5f).Magnitude() / 2.f, 0.05f) << "one push";
+}
+
+TEST_F(BodyArmorTest, ABlastNextToAnArmouredEnemyHitsBothItsArmourAndItsBody) {
+    Armoured();
+    GameObject* bomb =
+        ActionManager::GetItemFromPool.Call(PoolType::BigBomb, Vector3(0, 3.45f, 0.3f), nullptr);
+    ASSERT_NE(bomb, nullptr);
+    game.log.Clear();
+    bomb->GetComponent<BigBomb>()->Initialize();
+    EXPECT_EQ(game.log.Count(LogLevel::Info, "Armor Shooted!"), 1);
+    EXPECT_FLOAT_EQ(Vest()->health, 50.f) << "the blast's damage as it comes";
+    // Above the head: the chest, the head, an arm and the vest reach into the sphere.
+    EXPECT_EQ(game.log.Count(LogLevel::Info, "Body Part Shooted!"), 3);
 }
 
 TEST_F(BodyArmorTest, WithoutArmourTheSetStaysHiddenAndAddsNothing) {
