@@ -16,8 +16,8 @@ namespace ks {
 namespace {
 
 using Shape = RagdollCreator::Shape;
-using PartSpec = RagdollCreator::PartSpec;
-using JointSpec = RagdollCreator::JointSpec;
+using PartRow = RagdollCreator::PartRow;
+using JointRow = RagdollCreator::JointRow;
 
 constexpr float kLimbMass = 2.8125f;
 constexpr float kArmMass = 1.875f;
@@ -28,7 +28,7 @@ const Vector3 kLegCenter(0.f, 0.2464044f, 0.f);
 const Vector3 kArmCenter(4.765733e-09f, 0.1423288f, 2.399261e-09f);
 const Vector3 kForeArmCenter(-5.152146e-09f, 0.2621015f, 4.172638e-08f);
 
-const std::array<PartSpec, 11> kParts{{
+const std::array<PartRow, 11> kParts{{
     {"mixamorig:Hips", kTrunkMass, Shape::Box, Vector3(-0.01308161f, 0.08946331f, 0.01131909f),
      Vector3(0.4324134f, 0.2979075f, 0.2617253f), 0.f, 0.f},
     {"mixamorig:Spine1", kTrunkMass, Shape::Box, Vector3(-0.00006888807f, 0.1706683f, 0.02024664f),
@@ -49,7 +49,7 @@ const Vector3 kLegAnchor(5.098949e-08f, 0.4283058f, -5.587918e-09f);
 const Vector3 kArmAnchor(-0.2439289f, 0.2523752f, -0.003211776f);
 const Vector3 kForeArmAnchor(-1.373701e-08f, 0.2551135f, 8.195641e-08f);
 
-const std::array<JointSpec, 10> kJoints{{
+const std::array<JointRow, 10> kJoints{{
     {"mixamorig:Spine1", Vector3(4.215662e-05f, 0.2323551f, -0.02069419f), -20.f, 20.f, 10.f},
     {"mixamorig:LeftUpLeg", kUpLegAnchor, -20.f, 70.f, 30.f},
     {"mixamorig:RightUpLeg", kUpLegAnchor, -20.f, 70.f, 30.f},
@@ -75,14 +75,14 @@ std::vector<std::string> RagdollCreator::DefaultBones() {
             "mixamorig:Head",     "mixamorig:RightArm",  "mixamorig:RightForeArm"};
 }
 
-std::optional<PartSpec> RagdollCreator::PartOf(std::string_view bone) {
-    for (const PartSpec& part : kParts)
+std::optional<PartRow> RagdollCreator::PartOf(std::string_view bone) {
+    for (const PartRow& part : kParts)
         if (part.bone == bone) return part;
     return std::nullopt;
 }
 
-std::optional<JointSpec> RagdollCreator::JointOf(std::string_view bone) {
-    for (const JointSpec& joint : kJoints)
+std::optional<JointRow> RagdollCreator::JointOf(std::string_view bone) {
+    for (const JointRow& joint : kJoints)
         if (joint.bone == bone) return joint;
     return std::nullopt;
 }
@@ -109,13 +109,13 @@ bool RagdollCreator::AddRagdoll(std::string* error) {
         Transform& bone = *SceneObjectExtension::FindDeepChild(transform(), name);
         GameObject& object = bone.gameObject();
         BodyPart& part = object.AddComponent<BodyPart>();
-        if (const std::optional<PartSpec> spec = PartOf(name)) {
-            object.AddComponent<Rigidbody>().mass = spec->mass;
-            AddCollider(object, *spec);
+        if (const std::optional<PartRow> row = PartOf(name)) {
+            object.AddComponent<Rigidbody>().mass = row->mass;
+            AddCollider(object, *row);
         }
-        if (const std::optional<JointSpec> spec = JointOf(name)) {
+        if (const std::optional<JointRow> row = JointOf(name)) {
             CharacterJoint& joint = object.AddComponent<CharacterJoint>();
-            UpdateJoint(joint, spec->connectedAnchor, 0.f, spec->lowTwist, spec->highTwist, 0.f, spec->swing1,
+            UpdateJoint(joint, row->connectedAnchor, 0.f, row->lowTwist, row->highTwist, 0.f, row->swing1,
                         0.f);
             Rigidbody* connected =
                 bone.Parent() ? bone.Parent()->gameObject().GetComponent<Rigidbody>() : nullptr;
@@ -162,7 +162,7 @@ void RagdollCreator::UpdateJoint(CharacterJoint& characterJoint, Vector3 connect
     characterJoint.swing2Limit = {swing2Limit, 0.f, 0.f};
 }
 
-void RagdollCreator::AddCollider(GameObject& bone, const PartSpec& part) const {
+void RagdollCreator::AddCollider(GameObject& bone, const PartRow& part) const {
     const float f = extraSizeFactor;
     switch (part.shape) {
         case Shape::Box: {

@@ -34,7 +34,7 @@ public:
 
     enum class Shape { Box, Capsule, Sphere };
     // One row of the part table.
-    struct PartSpec {
+    struct PartRow {
         std::string_view bone;
         float mass;
         Shape shape;
@@ -44,7 +44,7 @@ public:
         float height;     // capsule
     };
     // One row of the joint table.
-    struct JointSpec {
+    struct JointRow {
         std::string_view bone;
         Vector3 connectedAnchor;
         float lowTwist;
@@ -59,8 +59,8 @@ public:
     // The eleven bones, in building order.
     static std::vector<std::string> DefaultBones();
     // The table rows of a bone, or none.
-    static std::optional<PartSpec> PartOf(std::string_view bone);
-    static std::optional<JointSpec> JointOf(std::string_view bone);
+    static std::optional<PartRow> PartOf(std::string_view bone);
+    static std::optional<JointRow> JointOf(std::string_view bone);
 
     // Builds the ragdoll below this component; false (nothing changed) when a bone is missing or a hand
     // template does not load, with `error` saying which.
@@ -77,7 +77,7 @@ public:
 private:
     // The first listed bone (or the right hand) missing below this component, or "".
     std::string MissingBone() const;
-    void AddCollider(GameObject& bone, const PartSpec& part) const;
+    void AddCollider(GameObject& bone, const PartRow& part) const;
 };
 
 }  // namespace ks

@@ -14,17 +14,17 @@
 namespace ks {
 namespace {
 
-using enemies_test::EnemySpec;
+using enemies_test::EnemySetup;
 
 class BodyArmorTest : public enemies_test::EnemyTest {
 protected:
     EnemyBase& Armoured(bool armorActive = true) {
-        EnemySpec spec;
-        spec.fields =
+        EnemySetup row;
+        row.fields =
             std::string(
                 R"("gunType": "Riffle", "gunModelType": "AK47", "enemyType": "V2", "armorActive": )") +
             (armorActive ? "true" : "false");
-        Build({spec});
+        Build({row});
         game.engine.RunFor(0.1);
         return EnemyAt();
     }

@@ -12,8 +12,8 @@
 namespace ks {
 namespace {
 
-using enemies_test::CoverSpec;
-using enemies_test::EnemySpec;
+using enemies_test::CoverSetup;
+using enemies_test::EnemySetup;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kSlack = kFrame + 1e-6;
@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(EnemyAttackTest, AnUncoveredRifleFiresFiveShotsApartAndTheNextCycleTwoAndAHalfSecondsLater) {
-    Build({EnemySpec{}});
+    Build({EnemySetup{}});
     const double arrival = Arrival();
     ASSERT_GT(arrival, 0.0);
     game.engine.RunFor(8.0);
@@ -47,7 +47,7 @@ TEST_F(EnemyAttackTest, AnUncoveredRifleFiresFiveShotsApartAndTheNextCycleTwoAnd
 }
 
 TEST_F(EnemyAttackTest, AtCoverEveryShotFollowsALeanOutOfThreeQuarters) {
-    Build({EnemySpec{}}, {CoverSpec{"Cover A", "LeftCover", {{0, 0, 5}}}});
+    Build({EnemySetup{}}, {CoverSetup{"Cover A", "LeftCover", {{0, 0, 5}}}});
     const double arrival = Arrival();
     ASSERT_GT(arrival, 0.0);
     // Each shot, seen the frame it is fired: the model leans out, and has been for 0.75 s.
@@ -97,9 +97,9 @@ TEST_F(EnemyAttackTest, EachGunTypeFiresItsOwnPatternPerCycle) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EnemySpec spec;
-        spec.fields = c.fields;
-        Build({spec}, {CoverSpec{"Cover A", c.cover, {{0, 0, 5}}}});
+        EnemySetup row;
+        row.fields = c.fields;
+        Build({row}, {CoverSetup{"Cover A", c.cover, {{0, 0, 5}}}});
         const double arrival = Arrival();
         ASSERT_GT(arrival, 0.0);
         game.engine.RunFor(9.0);
@@ -115,7 +115,7 @@ TEST_F(EnemyAttackTest, EachGunTypeFiresItsOwnPatternPerCycle) {
 }
 
 TEST_F(EnemyAttackTest, AnEnemyHitTwiceResumesAfterTheSecondHitAndOthersKeepTheirOwnRestart) {
-    Build({EnemySpec{}, EnemySpec{}});
+    Build({EnemySetup{}, EnemySetup{}});
     ASSERT_GT(Arrival(0), 0.0);
     ASSERT_GT(Arrival(1), 0.0);
     EnemyBase& once = EnemyAt(0);
@@ -137,7 +137,7 @@ TEST_F(EnemyAttackTest, AnEnemyHitTwiceResumesAfterTheSecondHitAndOthersKeepThei
 }
 
 TEST_F(EnemyAttackTest, AHitOnTheWayAndTheArrivalLeaveOneRoutineFiring) {
-    Build({EnemySpec{}}, {CoverSpec{"Cover A", "Uncovered", {{0, 0, 10}}}});
+    Build({EnemySetup{}}, {CoverSetup{"Cover A", "Uncovered", {{0, 0, 10}}}});
     game.engine.RunFor(1.2);  // running
     bool died = false;
     EnemyAt().Shooted(1.f, MainAnimations::HipsHitReaction, died);
@@ -154,9 +154,9 @@ TEST_F(EnemyAttackTest, AHitOnTheWayAndTheArrivalLeaveOneRoutineFiring) {
 }
 
 TEST_F(EnemyAttackTest, AStrikeLandsThroughTheClipEventWithTheWeaponsDamageAtAFixedInterval) {
-    EnemySpec spec;
-    spec.fields = R"("gunType": "HandWeapon", "gunModelType": "Knife")";
-    Build({spec}, {CoverSpec{"Cover A", "Uncovered", {{0, 0, 5}}}}, {0, 0, 6});
+    EnemySetup row;
+    row.fields = R"("gunType": "HandWeapon", "gunModelType": "Knife")";
+    Build({row}, {CoverSetup{"Cover A", "Uncovered", {{0, 0, 5}}}}, {0, 0, 6});
     ASSERT_GT(Arrival(), 0.0);
     std::vector<double> strikes;
     while (Time::GameTimeExact() < 20.0) {

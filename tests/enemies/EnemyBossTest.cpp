@@ -10,21 +10,21 @@
 namespace ks {
 namespace {
 
-using enemies_test::CoverSpec;
-using enemies_test::EnemySpec;
+using enemies_test::CoverSetup;
+using enemies_test::EnemySetup;
 
 class EnemyBossTest : public enemies_test::EnemyTest {
 protected:
     EnemyBoss& Boss() {
-        EnemySpec spec;
-        spec.kind = "EnemyBoss";
-        spec.fields =
+        EnemySetup row;
+        row.kind = "EnemyBoss";
+        row.fields =
             R"("gunType": "Riffle", "gunModelType": "AK47", "defaultHealth": 300, "enemyType": "Boss", "healthValues": [200, 100])";
-        spec.movement = "EnemyBossMovement";
-        spec.covers = {"Cover A", "Cover B", "Cover C"};
-        Build({spec}, {CoverSpec{"Cover A", "LeftCover", {{0, 0, 5}}},
-                       CoverSpec{"Cover B", "RightCover", {{5, 0, 5}}},
-                       CoverSpec{"Cover C", "Uncovered", {{10, 0, 5}}}});
+        row.movement = "EnemyBossMovement";
+        row.covers = {"Cover A", "Cover B", "Cover C"};
+        Build({row}, {CoverSetup{"Cover A", "LeftCover", {{0, 0, 5}}},
+                      CoverSetup{"Cover B", "RightCover", {{5, 0, 5}}},
+                      CoverSetup{"Cover C", "Uncovered", {{10, 0, 5}}}});
         EnemyBoss& boss = EnemyAt<EnemyBoss>();
         EXPECT_GT(RunUntil([&] { return boss.CanAttack(); }), 0.0) << "at its first cover";
         return boss;

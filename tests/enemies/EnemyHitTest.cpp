@@ -16,8 +16,8 @@
 namespace ks {
 namespace {
 
-using enemies_test::CoverSpec;
-using enemies_test::EnemySpec;
+using enemies_test::CoverSetup;
+using enemies_test::EnemySetup;
 
 int killsCounted = 0;
 void CountKill(Transform& /*player*/) {
@@ -44,7 +44,7 @@ TEST_F(EnemyHitTest, AHitRemovesItsDamageGiveOrTakeFiveAndTheNumberShowsWhatWasR
         float damage;
     };
     const std::vector<Case> cases = {{"ten", 10.f}, {"below the variance", 2.f}, {"a big one", 60.f}};
-    Build({EnemySpec{}});
+    Build({EnemySetup{}});
     game.engine.RunFor(0.1);
     EnemyBase& enemy = EnemyAt();
     for (const Case& c : cases) {
@@ -62,7 +62,7 @@ TEST_F(EnemyHitTest, AHitRemovesItsDamageGiveOrTakeFiveAndTheNumberShowsWhatWasR
 }
 
 TEST_F(EnemyHitTest, TheHealthBarIsHiddenUntilTheFirstHitAndFollowsTheHealth) {
-    Build({EnemySpec{}});
+    Build({EnemySetup{}});
     game.engine.RunFor(0.1);
     EnemyBase& enemy = EnemyAt();
     Transform& bar = *enemy.healthBarImage;
@@ -78,7 +78,7 @@ TEST_F(EnemyHitTest, TheHealthBarIsHiddenUntilTheFirstHitAndFollowsTheHealth) {
 TEST_F(EnemyHitTest, DeathDropsTheGunDetachesTheModelTellsTheWaveThenGoesLimpAndOff) {
     killsCounted = 0;
     PlayerLink::enemyKilled = &CountKill;
-    Build({EnemySpec{}}, {CoverSpec{"Cover A", "Uncovered", {{0, 0, 10}}}});
+    Build({EnemySetup{}}, {CoverSetup{"Cover A", "Uncovered", {{0, 0, 10}}}});
     game.engine.RunFor(1.5);  // on its way
     EnemyBase& enemy = EnemyAt();
     GameObject* model = enemy.Model();
@@ -121,7 +121,7 @@ TEST_F(EnemyHitTest, DeathDropsTheGunDetachesTheModelTellsTheWaveThenGoesLimpAnd
 }
 
 TEST_F(EnemyHitTest, AHitThatLeavesNoHealthKillsWhateverTheVariance) {
-    Build({EnemySpec{}});
+    Build({EnemySetup{}});
     game.engine.RunFor(0.1);
     EnemyBase& enemy = EnemyAt();
     bool died = false;

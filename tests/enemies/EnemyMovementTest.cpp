@@ -13,8 +13,8 @@
 namespace ks {
 namespace {
 
-using enemies_test::CoverSpec;
-using enemies_test::EnemySpec;
+using enemies_test::CoverSetup;
+using enemies_test::EnemySetup;
 
 PlayerLink::Stance stance;
 PlayerLink::Stance ReadStance(const Transform& /*player*/) {
@@ -56,7 +56,7 @@ TEST_F(EnemyMovementTest, ARunOfTenMetresTakesTwoSecondsWhateverThePoints) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Build({EnemySpec{}}, {CoverSpec{"Cover A", "Uncovered", c.points}}, {20, 0, 20});
+        Build({EnemySetup{}}, {CoverSetup{"Cover A", "Uncovered", c.points}}, {20, 0, 20});
         const double arrival = RunUntil([&] { return EnemyAt().CanAttack(); });
         EXPECT_NEAR(arrival - startTime, 1.0 + 2.0, 2.0 / 60.0) << "a second's wait, then 10 m at 5 m/s";
         EXPECT_LT(Vector3::Distance(EnemyAt().transform().Position(), c.points.back()), 1e-3f);
@@ -79,9 +79,9 @@ TEST_F(EnemyMovementTest, TheArrivalTakesThePoseOfTheCoverAndFacesThePlayerOrAwa
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cover);
-        Build({EnemySpec{}},
-              {CoverSpec{"Cover A", c.cover, {{0, 0, 5}}},
-               CoverSpec{"Player Cover", "LeftCover", {{6, 0, 15}}}},
+        Build({EnemySetup{}},
+              {CoverSetup{"Cover A", c.cover, {{0, 0, 5}}},
+               CoverSetup{"Player Cover", "LeftCover", {{6, 0, 15}}}},
               {6, 0, 15});
         stance.state = PlayerState::Cover;
         stance.activeCover = game.ActiveScene().Find("Level/Player Cover")->GetComponent<CoverWall>();
@@ -94,7 +94,7 @@ TEST_F(EnemyMovementTest, TheArrivalTakesThePoseOfTheCoverAndFacesThePlayerOrAwa
 }
 
 TEST_F(EnemyMovementTest, WhileThePlayerHasNoCoverEvenAnEnemyAtCoverFacesIt) {
-    Build({EnemySpec{}}, {CoverSpec{"Cover A", "LeftCover", {{0, 0, 5}}}}, {6, 0, 15});
+    Build({EnemySetup{}}, {CoverSetup{"Cover A", "LeftCover", {{0, 0, 5}}}}, {6, 0, 15});
     ASSERT_GT(RunUntil([&] { return EnemyAt().CanAttack(); }), 0.0);
     game.engine.RunFor(0.3);
     EXPECT_NEAR(YawFromPlayer(), 0.f, 0.5f);
@@ -121,9 +121,9 @@ TEST_F(EnemyMovementTest, ThePlayerLeaningOutInFirstPersonTurnsTheEnemyFiveDegre
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Build({EnemySpec{}},
-              {CoverSpec{"Cover A", c.enemyCover, {{0, 0, 5}}},
-               CoverSpec{"Player Cover", c.playerCover, {{6, 0, 15}}}},
+        Build({EnemySetup{}},
+              {CoverSetup{"Cover A", c.enemyCover, {{0, 0, 5}}},
+               CoverSetup{"Player Cover", c.playerCover, {{6, 0, 15}}}},
               {6, 0, 15});
         stance.state = c.state;
         stance.activeCover = game.ActiveScene().Find("Level/Player Cover")->GetComponent<CoverWall>();

@@ -62,7 +62,7 @@ constexpr const char* kGun = R"({"name": "Gun",
     "children": [{"name": "Muzzle", "position": [0, 0, 0.3]}]})";
 
 // One enemy of the case: its component and fields, its movement and the cover walls it uses.
-struct EnemySpec {
+struct EnemySetup {
     std::string kind = "Enemy";
     std::string fields = R"("gunType": "Riffle", "gunModelType": "AK47")";
     std::string movement = "EnemyMovement";
@@ -72,7 +72,7 @@ struct EnemySpec {
 };
 
 // A cover wall of the case: its kind and its points.
-struct CoverSpec {
+struct CoverSetup {
     std::string name = "Cover A";
     std::string coverType = "Uncovered";
     std::vector<Vector3> points = {{0, 0, 5}};
@@ -115,10 +115,10 @@ protected:
         return out;
     }
 
-    static std::string EnemyJson(const EnemySpec& spec, int index) {
+    static std::string EnemyJson(const EnemySetup& row, int index) {
         const std::string name = "Enemy " + std::to_string(index);
         std::string covers;
-        for (const std::string& cover : spec.covers) {
+        for (const std::string& cover : row.covers) {
             if (!covers.empty()) covers += ", ";
             covers += R"({"ref": "Level/)";
             covers += cover;
@@ -127,27 +127,27 @@ protected:
         std::string out = R"({"name": ")";
         out += name;
         out += R"(", "position": )";
-        out += Vec({0.f, 0.f, spec.z});
+        out += Vec({0.f, 0.f, row.z});
         out += R"(, "components": [{"type": ")";
-        out += spec.kind;
+        out += row.kind;
         out += R"(", )";
-        out += spec.fields;
+        out += row.fields;
         out += R"(, "healthBarImage": {"ref": "Level/Wave/)";
         out += name;
         out += R"(/Health Bar"}}, {"type": ")";
-        out += spec.movement;
+        out += row.movement;
         out += R"(", "coverWalls": [)";
         out += covers;
         out += "]";
-        if (!spec.movementFields.empty()) {
+        if (!row.movementFields.empty()) {
             out += ", ";
-            out += spec.movementFields;
+            out += row.movementFields;
         }
         out += R"(}], "children": [{"name": "Health Bar", "position": [0, 2.1, 0]}]})";
         return out;
     }
 
-    static std::string CoverJson(const CoverSpec& cover) {
+    static std::string CoverJson(const CoverSetup& cover) {
         std::string points, refs;
         for (size_t i = 0; i < cover.points.size(); ++i) {
             const std::string name = "Point " + std::to_string(i);
@@ -179,13 +179,13 @@ protected:
     }
 
     // Builds the fight and starts the wave at once.
-    void Build(const std::vector<EnemySpec>& specs, const std::vector<CoverSpec>& covers = {CoverSpec{}},
+    void Build(const std::vector<EnemySetup>& setups, const std::vector<CoverSetup>& covers = {CoverSetup{}},
                Vector3 playerAt = {0, 0, 15}) {
         // A fresh hub for each fight of a test, as a scene reload empties it.
         ActionManager::ClearActionManagerData();
         std::string enemies, walls;
-        for (size_t i = 0; i < specs.size(); ++i)
-            enemies += (i ? ", " : "") + EnemyJson(specs[i], static_cast<int>(i));
+        for (size_t i = 0; i < setups.size(); ++i)
+            enemies += (i ? ", " : "") + EnemyJson(setups[i], static_cast<int>(i));
         for (size_t i = 0; i < covers.size(); ++i) walls += (i ? ", " : "") + CoverJson(covers[i]);
         const std::string p = std::to_string(playerAt.x) + ", " + std::to_string(playerAt.y) + ", " +
                               std::to_string(playerAt.z);

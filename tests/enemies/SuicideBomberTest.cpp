@@ -14,19 +14,19 @@
 namespace ks {
 namespace {
 
-using enemies_test::CoverSpec;
-using enemies_test::EnemySpec;
+using enemies_test::CoverSetup;
+using enemies_test::EnemySetup;
 
 int kills = 0;
 void CountKill(Transform& /*player*/) {
     ++kills;
 }
 
-EnemySpec Bomber() {
-    EnemySpec spec;
-    spec.kind = "SuicideBomber";
-    spec.fields = R"("enemyType": "SuicideBomber")";
-    return spec;
+EnemySetup Bomber() {
+    EnemySetup row;
+    row.kind = "SuicideBomber";
+    row.fields = R"("enemyType": "SuicideBomber")";
+    return row;
 }
 
 class SuicideBomberTest : public enemies_test::EnemyTest {
@@ -50,7 +50,7 @@ TEST_F(SuicideBomberTest, ShotDeadOnTheWayItBlowsUpOnceWhereItFalls) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Build({Bomber()}, {CoverSpec{"Cover A", "LeftCover", {{0, 0, 10}}}}, c.player);
+        Build({Bomber()}, {CoverSetup{"Cover A", "LeftCover", {{0, 0, 10}}}}, c.player);
         SuicideBomber& bomber = EnemyAt<SuicideBomber>();
         EXPECT_EQ(bomber.weaponController.Get(), nullptr) << "no gun";
         game.engine.RunFor(1.5);
@@ -76,7 +76,7 @@ TEST_F(SuicideBomberTest, ShotDeadOnTheWayItBlowsUpOnceWhereItFalls) {
 }
 
 TEST_F(SuicideBomberTest, AtItsCoverItBlowsUpAndItsOwnBlastSetsOffTheSecond) {
-    Build({Bomber()}, {CoverSpec{"Cover A", "LeftCover", {{0, 0, 5}}}}, {0, 0, 6});
+    Build({Bomber()}, {CoverSetup{"Cover A", "LeftCover", {{0, 0, 5}}}}, {0, 0, 6});
     SuicideBomber& bomber = EnemyAt<SuicideBomber>();
     ASSERT_GT(RunUntil([&] { return !bomber.gameObject().ActiveSelf(); }), 0.0);
     EXPECT_TRUE(bomber.Died()) << "its own blast used up its health";
@@ -89,7 +89,7 @@ TEST_F(SuicideBomberTest, AtItsCoverItBlowsUpAndItsOwnBlastSetsOffTheSecond) {
 }
 
 TEST_F(SuicideBomberTest, ABlastStrikesAnEnemyOncePerPartInReachAndGoesBackToThePool) {
-    Build({EnemySpec{}}, {CoverSpec{"Cover A", "Uncovered", {{0, 0, 0.1f}}}}, {0, 0, 20});
+    Build({EnemySetup{}}, {CoverSetup{"Cover A", "Uncovered", {{0, 0, 0.1f}}}}, {0, 0, 20});
     game.engine.RunFor(0.2);
     EnemyBase& enemy = EnemyAt();
     GameObject* bomb = ActionManager::GetItemFromPool.Call(PoolType::BigBomb, Vector3(0, 0.5f, 0), nullptr);
