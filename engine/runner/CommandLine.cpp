@@ -13,7 +13,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         "  kerbside --headless --seed 7 --duration 30 --script tests/scenarios/start-fight.json --trace -\n"
         "runs 30 game seconds without a window from the repository root, presses the start button after a "
         "second and prints the event trace.");
-    app.add_flag("--headless", options.headless, "Run without a window on the deterministic clock");
+    app.add_flag("--headless", options.headless,
+                 "Run without a window on the deterministic clock (else a window on the real clock; without a "
+                 "display the run says so and exits 2)");
     uint64_t seed = 0;
     auto* seedOption =
         app.add_option("--seed", seed, "Seed of the random generator (default 1 when headless)");
@@ -21,7 +23,7 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         ->check(CLI::Range(1, 1000));
     double duration = 0;
     auto* durationOption =
-        app.add_option("--duration", duration, "Game seconds to run (default: the script's, else 60)")
+        app.add_option("--duration", duration, "Game seconds to run (default: the script's, else 60 headless, until closed in a window)")
             ->check(CLI::PositiveNumber);
     app.add_option("--data-dir", options.dataDir,
                    "Folder of prefs.json and GameData.json (default $XDG_DATA_HOME/kerbside or "
@@ -32,6 +34,14 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
                    "Write the event trace (JSON Lines) to FILE, or - for standard output");
     app.add_option("--dump-scene", options.dumpScene,
                    "Write the live scene at exit to FILE, in the asset format");
+    std::vector<std::string> shotFiles;
+    std::vector<double> shotTimes;
+    app.add_option("--screenshot", shotFiles,
+                   "Write the drawn frame to FILE (PNG); repeatable, each with its --screenshot-at")
+        ->allow_extra_args(false);
+    app.add_option("--screenshot-at", shotTimes, "Game seconds of the matching --screenshot")
+        ->allow_extra_args(false)
+        ->check(CLI::NonNegativeNumber);
 
     CommandLineResult result;
     try {
@@ -44,6 +54,13 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         result.message = e.what();
         return result;
     }
+    if (shotFiles.size() != shotTimes.size()) {
+        result.exitCode = 2;
+        result.message = "each --screenshot needs one --screenshot-at (got " + std::to_string(shotFiles.size()) +
+                         " files and " + std::to_string(shotTimes.size()) + " times)";
+        return result;
+    }
+    for (size_t i = 0; i < shotFiles.size(); ++i) options.screenshots.push_back({shotFiles[i], shotTimes[i]});
     if (*seedOption) options.seed = seed;
     if (*durationOption) options.duration = duration;
     result.options = options;

@@ -1,7 +1,9 @@
 #include "engine/runner/GameRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <random>
 
@@ -13,6 +15,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/DrawSystem.h"
+#include "engine/platform/GlRenderer.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowInput.h"
 #include "engine/runner/ScenarioPlayer.h"
 #include "engine/runner/TraceFile.h"
 #include "engine/runtime/Engine.h"
@@ -62,6 +68,35 @@ uint64_t ChooseSeed(const RunOptions& options) {
     return std::random_device{}();
 }
 
+// The window and its renderer, when the run draws at all.
+struct Display {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer> renderer;  // declared last: it goes before the window, whose GL context it uses
+};
+
+// Opens what the run needs to draw; false with a one-line reason when there is no display.
+bool OpenDisplay(const RunOptions& options, Display& display, std::string& error) {
+    WindowOptions windowOptions;
+    windowOptions.hidden = options.headless;
+    windowOptions.offscreen = options.headless;
+    display.window = Window::Open(windowOptions, error);
+    if (!display.window) return false;
+    std::string warning;
+    display.renderer = GlRenderer::Create(error, warning);
+    if (!display.renderer) {
+        error = "the window cannot draw: " + error;
+        return false;
+    }
+    if (!warning.empty()) std::fprintf(stderr, "kerbside: %s\n", warning.c_str());
+    return true;
+}
+
+std::vector<ScreenshotRequest> Requests(const RunOptions& options) {
+    std::vector<ScreenshotRequest> out;
+    for (const ScreenshotOption& s : options.screenshots) out.push_back({s.file, s.at});
+    return out;
+}
+
 bool WriteDump(const Scene* scene, const std::string& path) {
     std::ofstream out(path);
     if (!out) {
@@ -84,6 +119,16 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
             return 2;
         }
         scenario = std::move(loaded);
+    }
+
+    // A window, or the hidden one of headless screenshots, opens before anything else is set up.
+    const bool windowed = !options.headless;
+    Display display;
+    if (windowed || !options.screenshots.empty()) {
+        if (std::string error; !OpenDisplay(options, display, error)) {
+            std::fprintf(stderr, "kerbside: %s%s\n", error.c_str(), windowed ? " (run with --headless)" : "");
+            return 2;
+        }
     }
 
     TraceFile trace;
@@ -110,7 +155,6 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
         }
     }
     if (status == 0) {
-        if (!options.headless) Log::Info("This build has no window; running headless");
         EngineConfig config;
         config.fps = options.fps;
         config.seed = ChooseSeed(options);
@@ -124,10 +168,22 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
             player.emplace(*scenario);
             input.AddSource(&*player);
         }
+        std::optional<WindowInput> mouse;
+        std::optional<DrawSystem> draw;
+        if (display.window) {
+            draw.emplace(*display.renderer, windowed ? display.window.get() : nullptr, Requests(options));
+            if (windowed) {
+                int width = 0, height = 0;
+                display.window->Size(width, height);
+                mouse.emplace(width, height);
+                input.AddSource(&*mouse);
+            }
+        }
         Engine engine(config);
         engine.AddSystem(&physics);
         engine.AddSystem(&input);
         engine.AddSystem(&tweens);
+        if (draw) engine.AddSystem(&*draw);
         engine.SetSceneSource([](Scene& scene, const std::string& name) {
             // The load is traced before the scene's creation steps, so their lines follow it.
             if (Trace::On()) Trace::Scene(name);
@@ -138,11 +194,24 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
         });
         engine.LoadScene(hooks.firstScene);
 
-        const double duration =
-            options.duration ? *options.duration
-                             : (scenario && scenario->duration ? *scenario->duration : kDefaultDuration);
-        while (engine.GameTime() + 1e-9 < duration) {
-            engine.Frame();
+        std::optional<double> duration = options.duration;
+        if (!duration && scenario && scenario->duration) duration = *scenario->duration;
+        if (!duration && !windowed) duration = kDefaultDuration;
+        using Clock = std::chrono::steady_clock;
+        Clock::time_point last = Clock::now();
+        bool first = true;
+        while (!duration || engine.GameTime() + 1e-9 < *duration) {
+            if (windowed) {
+                // The real clock: the time since the last frame (the engine clamps it to 0.1 s).
+                const Clock::time_point now = Clock::now();
+                const double dt = first ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
+                last = now;
+                first = false;
+                engine.Frame(dt);
+            } else {
+                engine.Frame();
+            }
+            if (mouse && mouse->QuitRequested()) break;
             if (player && player->Failed()) {
                 std::fprintf(stderr, "kerbside: %s\n", player->Failure().c_str());
                 status = 1;
@@ -151,12 +220,20 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
             if (trace.Matched()) break;
         }
         if (status == 0)
-            std::fprintf(stderr, "kerbside: ran %.2f game seconds (%llu frames)%s\n", engine.GameTime(),
+            std::fprintf(stderr, "kerbside: ran %.2f game seconds (%llu frames, seed %llu)%s\n", engine.GameTime(),
                          static_cast<unsigned long long>(engine.FrameCount()),
+                         static_cast<unsigned long long>(config.seed),
                          trace.Matched() ? ", stopped on the script's until" : "");
+        if (draw) {
+            for (const ScreenshotRequest& shot : draw->Pending())
+                std::fprintf(stderr, "kerbside: %s: not written, the run ended at %.2f s before %.2f s\n",
+                             shot.file.c_str(), engine.GameTime(), shot.at);
+            if (draw->Failed() > 0 || !draw->Pending().empty()) status = status == 0 ? 1 : status;
+        }
         if (!options.dumpScene.empty() && !WriteDump(engine.ActiveScene(), options.dumpScene) && status == 0)
             status = 1;
         input.RemoveSource(player ? &*player : nullptr);
+        input.RemoveSource(mouse ? &*mouse : nullptr);
         // The engine and its scene go now, while the systems and the trace still listen.
     }
     trace.Flush();
