@@ -32,7 +32,8 @@ void DrawSystem::OnEndOfFrame(Scene& scene) {
     if (drawn) {
         Capture(due);
     } else if (due > 0) {
-        for (size_t i = 0; i < due; ++i) Log::Error(pending_[i].file + ": not written, the frame was not drawn");
+        for (size_t i = 0; i < due; ++i)
+            Log::Error(pending_[i].file + ": not written, the frame was not drawn");
         failed_ += static_cast<int>(due);
         pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(due));
     }

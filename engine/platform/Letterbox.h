@@ -25,7 +25,8 @@ struct Letterbox {
         box.screenHeight = std::max(screenHeight, 1);
         const float w = static_cast<float>(std::max(windowWidth, 1));
         const float h = static_cast<float>(std::max(windowHeight, 1));
-        box.scale = std::min(w / static_cast<float>(box.screenWidth), h / static_cast<float>(box.screenHeight));
+        box.scale =
+            std::min(w / static_cast<float>(box.screenWidth), h / static_cast<float>(box.screenHeight));
         box.left = 0.5f * (w - box.scale * static_cast<float>(box.screenWidth));
         box.top = 0.5f * (h - box.scale * static_cast<float>(box.screenHeight));
         return box;
@@ -37,7 +38,8 @@ struct Letterbox {
     // The same, or nothing when the window point lies on a bar.
     std::optional<Vector2> ToScreenInside(float windowX, float windowY) const {
         const Vector2 p = ToScreen(windowX, windowY);
-        if (p.x < 0.f || p.y < 0.f || p.x > static_cast<float>(screenWidth) || p.y > static_cast<float>(screenHeight))
+        if (p.x < 0.f || p.y < 0.f || p.x > static_cast<float>(screenWidth) ||
+            p.y > static_cast<float>(screenHeight))
             return std::nullopt;
         return p;
     }

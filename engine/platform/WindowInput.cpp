@@ -80,8 +80,8 @@ void WindowInput::FeedInput(Scene& /*scene*/) {
                 pointerDown_ = false;
                 break;
             case SDL_MOUSEMOTION:
-                Input::MovePointer(
-                    box_.ToScreenClamped(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
+                Input::MovePointer(box_.ToScreenClamped(static_cast<float>(event.motion.x),
+                                                        static_cast<float>(event.motion.y)));
                 break;
             case SDL_KEYDOWN:
                 if (event.key.repeat) break;

@@ -77,7 +77,7 @@ struct UiCommand {
 };
 
 struct DrawList {
-    int width = 0;   // the screen the list was built for, in pixels
+    int width = 0;  // the screen the list was built for, in pixels
     int height = 0;
     Color background{0.53f, 0.69f, 0.82f, 1.f};
     Lighting lighting;
@@ -104,7 +104,9 @@ struct DrawList {
         return views[viewCount++];
     }
     // The label text of a command.
-    std::string_view TextOf(const UiCommand& c) const { return std::string_view(text).substr(c.first, c.count); }
+    std::string_view TextOf(const UiCommand& c) const {
+        return std::string_view(text).substr(c.first, c.count);
+    }
 };
 
 }  // namespace ks

@@ -32,7 +32,8 @@ Matrix4x4 LocalMatrix(const Transform& t) {
 }
 
 Corners RectCorners(const Rect& r) {
-    return {Vector2(r.xMin, r.yMin), Vector2(r.xMax, r.yMin), Vector2(r.xMax, r.yMax), Vector2(r.xMin, r.yMax)};
+    return {Vector2(r.xMin, r.yMin), Vector2(r.xMax, r.yMin), Vector2(r.xMax, r.yMax),
+            Vector2(r.xMin, r.yMax)};
 }
 
 // The point at (u, v) of the unit square mapped onto a quadrilateral.
@@ -49,7 +50,8 @@ bool IsPressed(const Graphic& graphic) {
 
 void AddImage(const Image& image, const Corners& corners, std::vector<Vector2>& fan, DrawList& out) {
     Color color = image.color;
-    if (IsPressed(image)) color = Color(color.r * kPressedTint, color.g * kPressedTint, color.b * kPressedTint, color.a);
+    if (IsPressed(image))
+        color = Color(color.r * kPressedTint, color.g * kPressedTint, color.b * kPressedTint, color.a);
     if (color.a <= 0.f) return;
     UiCommand command;
     command.color = color;
@@ -91,7 +93,8 @@ void AddLabel(const Text& label, const Corners& corners, float fontPixels, DrawL
 }
 
 // The camera of greatest depth that renders the layer and sees the point in front (cameras come sorted).
-const Camera* CameraFor(const std::vector<const Camera*>& cameras, int layer, const Vector3& point, float& depth) {
+const Camera* CameraFor(const std::vector<const Camera*>& cameras, int layer, const Vector3& point,
+                        float& depth) {
     for (auto it = cameras.rbegin(); it != cameras.rend(); ++it) {
         const Camera& camera = **it;
         if (!camera.Renders(layer)) continue;
@@ -247,8 +250,8 @@ void DrawListBuilder::AddScreenCanvases(const Scene& scene, DrawList& out) {
             AddImage(*image, corners, fan_, out);
         } else if (const auto* label = dynamic_cast<const Text*>(item.graphic)) {
             const float scale = UiLayout::FrameOf(label->transform()).scale.y;
-            AddLabel(*label, corners, static_cast<float>(label->fontSize) * item.canvas->ScaleFactor() * scale,
-                     out);
+            AddLabel(*label, corners,
+                     static_cast<float>(label->fontSize) * item.canvas->ScaleFactor() * scale, out);
         }
     }
 }

@@ -20,8 +20,7 @@ uint16_t Add(MeshData& mesh, const Vector3& position, const Vector3& normal) {
 // left-handed frame that is when Cross(b - a, c - a) points away from the viewer, against the normal.
 void Triangle(MeshData& mesh, uint16_t a, uint16_t b, uint16_t c) {
     const Vector3& pa = mesh.vertices[a].position;
-    const Vector3 cross =
-        Vector3::Cross(mesh.vertices[b].position - pa, mesh.vertices[c].position - pa);
+    const Vector3 cross = Vector3::Cross(mesh.vertices[b].position - pa, mesh.vertices[c].position - pa);
     const Vector3 outward = mesh.vertices[a].normal + mesh.vertices[b].normal + mesh.vertices[c].normal;
     if (Vector3::Dot(cross, outward) > 0.f) std::swap(b, c);
     mesh.indices.insert(mesh.indices.end(), {a, b, c});
@@ -102,7 +101,8 @@ MeshData Cylinder() {
     }
     for (int i = 0; i < kCylinderSlices; ++i) {
         const auto a = static_cast<uint16_t>(side + 2 * i);
-        Quad(mesh, a, static_cast<uint16_t>(a + 2), static_cast<uint16_t>(a + 3), static_cast<uint16_t>(a + 1));
+        Quad(mesh, a, static_cast<uint16_t>(a + 2), static_cast<uint16_t>(a + 3),
+             static_cast<uint16_t>(a + 1));
     }
     return mesh;
 }

@@ -13,9 +13,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         "  kerbside --headless --seed 7 --duration 30 --script tests/scenarios/start-fight.json --trace -\n"
         "runs 30 game seconds without a window from the repository root, presses the start button after a "
         "second and prints the event trace.");
-    app.add_flag("--headless", options.headless,
-                 "Run without a window on the deterministic clock (else a window on the real clock; without a "
-                 "display the run says so and exits 2)");
+    app.add_flag(
+        "--headless", options.headless,
+        "Run without a window on the deterministic clock (else a window on the real clock; without a "
+        "display the run says so and exits 2)");
     uint64_t seed = 0;
     auto* seedOption =
         app.add_option("--seed", seed, "Seed of the random generator (default 1 when headless)");
@@ -23,7 +24,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         ->check(CLI::Range(1, 1000));
     double duration = 0;
     auto* durationOption =
-        app.add_option("--duration", duration, "Game seconds to run (default: the script's, else 60 headless, until closed in a window)")
+        app.add_option(
+               "--duration", duration,
+               "Game seconds to run (default: the script's, else 60 headless, until closed in a window)")
             ->check(CLI::PositiveNumber);
     app.add_option("--data-dir", options.dataDir,
                    "Folder of prefs.json and GameData.json (default $XDG_DATA_HOME/kerbside or "
@@ -56,8 +59,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     }
     if (shotFiles.size() != shotTimes.size()) {
         result.exitCode = 2;
-        result.message = "each --screenshot needs one --screenshot-at (got " + std::to_string(shotFiles.size()) +
-                         " files and " + std::to_string(shotTimes.size()) + " times)";
+        result.message = "each --screenshot needs one --screenshot-at (got " +
+                         std::to_string(shotFiles.size()) + " files and " + std::to_string(shotTimes.size()) +
+                         " times)";
         return result;
     }
     for (size_t i = 0; i < shotFiles.size(); ++i) options.screenshots.push_back({shotFiles[i], shotTimes[i]});

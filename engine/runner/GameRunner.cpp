@@ -71,7 +71,8 @@ uint64_t ChooseSeed(const RunOptions& options) {
 // The window and its renderer, when the run draws at all.
 struct Display {
     std::unique_ptr<Window> window;
-    std::unique_ptr<GlRenderer> renderer;  // declared last: it goes before the window, whose GL context it uses
+    std::unique_ptr<GlRenderer>
+        renderer;  // declared last: it goes before the window, whose GL context it uses
 };
 
 // Opens what the run needs to draw; false with a one-line reason when there is no display.
@@ -220,8 +221,8 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
             if (trace.Matched()) break;
         }
         if (status == 0)
-            std::fprintf(stderr, "kerbside: ran %.2f game seconds (%llu frames, seed %llu)%s\n", engine.GameTime(),
-                         static_cast<unsigned long long>(engine.FrameCount()),
+            std::fprintf(stderr, "kerbside: ran %.2f game seconds (%llu frames, seed %llu)%s\n",
+                         engine.GameTime(), static_cast<unsigned long long>(engine.FrameCount()),
                          static_cast<unsigned long long>(config.seed),
                          trace.Matched() ? ", stopped on the script's until" : "");
         if (draw) {

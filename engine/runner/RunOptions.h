@@ -15,12 +15,12 @@ struct ScreenshotOption {
 };
 
 struct RunOptions {
-    bool headless = false;           // else a window on the real clock
+    bool headless = false;         // else a window on the real clock
     std::optional<uint64_t> seed;  // default: 1 when headless, else drawn from the system
     int fps = 60;                  // of the headless clock
     // Game seconds; default: the script's, else 60 headless and until the window closes in a window.
     std::optional<double> duration;
-    std::string dataDir;             // empty: the platform's data folder
+    std::string dataDir;  // empty: the platform's data folder
     std::string assets = "assets";
     std::string script;     // scenario file, or empty
     std::string trace;      // trace file, "-" for standard output, or empty

@@ -92,9 +92,10 @@ void FrameTarget::ReadPixels(std::vector<uint8_t>& rgba) const {
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
     // GL reads from the bottom row up; images start at the top.
     for (int y = 0; y < height_ / 2; ++y)
-        std::swap_ranges(rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)),
-                         rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y + 1)),
-                         rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(height_ - 1 - y)));
+        std::swap_ranges(
+            rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y)),
+            rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(y + 1)),
+            rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<size_t>(height_ - 1 - y)));
 }
 
 void FrameTarget::Present(int drawableWidth, int drawableHeight) const {

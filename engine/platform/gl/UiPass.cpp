@@ -119,11 +119,13 @@ void UiPass::AddCommands(const DrawList& list) {
         const ImU32 color = ToImColor(c.color);
         switch (c.kind) {
             case UiCommandKind::Quad:
-                draw->AddQuadFilled(at(c.corners[0]), at(c.corners[1]), at(c.corners[2]), at(c.corners[3]), color);
+                draw->AddQuadFilled(at(c.corners[0]), at(c.corners[1]), at(c.corners[2]), at(c.corners[3]),
+                                    color);
                 break;
             case UiCommandKind::Fan: {
                 const Vector2* p = list.fanPoints.data() + c.first;
-                for (uint32_t i = 1; i + 1 < c.count; ++i) draw->AddTriangleFilled(at(p[0]), at(p[i]), at(p[i + 1]), color);
+                for (uint32_t i = 1; i + 1 < c.count; ++i)
+                    draw->AddTriangleFilled(at(p[0]), at(p[i]), at(p[i + 1]), color);
                 break;
             }
             case UiCommandKind::Label: {
@@ -146,7 +148,8 @@ void UiPass::AddCommands(const DrawList& list) {
                     const char* b = text.data() + start;
                     const char* e = text.data() + end;
                     const float width = font_->CalcTextSizeA(c.fontPixels, FLT_MAX, 0.f, b, e).x;
-                    draw->AddText(font_, c.fontPixels, ImVec2(xMin + (xMax - xMin - width) * across, y), color, b, e);
+                    draw->AddText(font_, c.fontPixels, ImVec2(xMin + (xMax - xMin - width) * across, y),
+                                  color, b, e);
                     y += c.fontPixels;
                     start = end + 1;
                 }
@@ -179,14 +182,15 @@ void UiPass::Render(int width, int height) {
         const ImDrawList* cmdList = data->CmdLists[n];
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(cmdList->VtxBuffer.Size) * sizeof(ImDrawVert),
                      cmdList->VtxBuffer.Data, GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(cmdList->IdxBuffer.Size) * sizeof(ImDrawIdx),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(cmdList->IdxBuffer.Size) * sizeof(ImDrawIdx),
                      cmdList->IdxBuffer.Data, GL_STREAM_DRAW);
         for (const ImDrawCmd& cmd : cmdList->CmdBuffer) {
             if (cmd.UserCallback) continue;
             const ImVec4& clip = cmd.ClipRect;
             if (clip.z <= clip.x || clip.w <= clip.y) continue;
-            glScissor(static_cast<GLint>(clip.x), static_cast<GLint>(h - clip.w), static_cast<GLsizei>(clip.z - clip.x),
-                      static_cast<GLsizei>(clip.w - clip.y));
+            glScissor(static_cast<GLint>(clip.x), static_cast<GLint>(h - clip.w),
+                      static_cast<GLsizei>(clip.z - clip.x), static_cast<GLsizei>(clip.w - clip.y));
             glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(reinterpret_cast<intptr_t>(cmd.GetTexID())));
             glDrawElementsBaseVertex(
                 GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
