@@ -30,7 +30,7 @@ bool GlRenderer::Draw(const DrawList& list, std::string& error) {
     for (size_t i = 0; i < list.viewCount; ++i) {
         // Each later camera draws over the earlier ones.
         if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);
-        shapes_->Draw(list.views[i], list.lighting);
+        shapes_->Draw(list.views[i], list.lighting, list.height);
     }
     ui_->Draw(list);
     target_->Resolve();

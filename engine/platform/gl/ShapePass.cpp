@@ -5,6 +5,9 @@
 namespace ks::gl {
 namespace {
 
+// The least extent of a shape on the screen, in pixels of the frame.
+constexpr float kMinimumPixels = 1.5f;
+
 static_assert(sizeof(ShapeInstance) == 20 * sizeof(float), "instances upload as a matrix and a colour");
 static_assert(sizeof(MeshVertex) == 6 * sizeof(float), "vertices upload as position and normal");
 
@@ -17,10 +20,21 @@ layout(location = 4) in vec4 model2;
 layout(location = 5) in vec4 model3;
 layout(location = 6) in vec4 color;
 uniform mat4 viewProjection;
+// Screen pixels per world unit at clip w = 1: projection[1][1] * half the target's height.
+uniform float pixelsPerUnit;
+uniform float minimumPixels;
 out vec3 worldNormal;
 out vec4 shapeColor;
 void main() {
     mat4 model = mat4(model0, model1, model2, model3);
+    // A bullet is a few centimetres wide: no axis of a shape may shrink below minimumPixels on the
+    // screen, so small fast things stay visible at any distance (large shapes are left as they are).
+    float w = max((viewProjection * model3).w, 1e-4);
+    float least = minimumPixels * w / pixelsPerUnit;
+    for (int i = 0; i < 3; ++i) {
+        float extent = length(model[i].xyz);
+        if (extent > 0.0 && extent < least) model[i].xyz *= least / extent;
+    }
     gl_Position = viewProjection * (model * vec4(position, 1.0));
     // Normals follow the inverse transpose, so that scaled shapes keep their shading.
     worldNormal = transpose(inverse(mat3(model))) * normal;
@@ -61,6 +75,8 @@ bool ShapePass::Init(std::string& error) {
     lightDirection_ = glGetUniformLocation(program_, "lightDirection");
     ambient_ = glGetUniformLocation(program_, "ambient");
     diffuse_ = glGetUniformLocation(program_, "diffuse");
+    pixelsPerUnit_ = glGetUniformLocation(program_, "pixelsPerUnit");
+    minimumPixels_ = glGetUniformLocation(program_, "minimumPixels");
     glGenBuffers(1, &instances_);
     for (int kind = 0; kind < kMeshKindCount; ++kind) {
         const MeshData data = BuildPrimitiveMesh(static_cast<MeshKind>(kind));
@@ -95,7 +111,7 @@ bool ShapePass::Init(std::string& error) {
     return true;
 }
 
-void ShapePass::Draw(const CameraView& view, const Lighting& lighting) {
+void ShapePass::Draw(const CameraView& view, const Lighting& lighting, int targetHeight) {
     if (view.solid.Count() == 0 && view.translucent.Count() == 0) return;
     const Matrix4x4 viewProjection = view.projection * view.view;
     const Vector3 light = lighting.direction.Normalized();
@@ -104,6 +120,8 @@ void ShapePass::Draw(const CameraView& view, const Lighting& lighting) {
     glUniform3f(lightDirection_, light.x, light.y, light.z);
     glUniform1f(ambient_, lighting.ambient);
     glUniform1f(diffuse_, lighting.diffuse);
+    glUniform1f(pixelsPerUnit_, view.projection(1, 1) * 0.5f * static_cast<float>(targetHeight));
+    glUniform1f(minimumPixels_, kMinimumPixels);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
