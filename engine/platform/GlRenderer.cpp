@@ -48,6 +48,10 @@ void GlRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height)
     height = target_->Height();
 }
 
+void GlRenderer::Finish() const {
+    glFinish();
+}
+
 void GlRenderer::Present(int drawableWidth, int drawableHeight) const {
     target_->Present(drawableWidth, drawableHeight);
 }

@@ -31,6 +31,8 @@ public:
     bool Draw(const DrawList& list, std::string& error);
     // The last frame, RGBA rows from the top, and its size.
     void ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    // Waits until the GPU has finished everything asked of it (for timing).
+    void Finish() const;
     // Shows the last frame in the window's framebuffer of this size (letterboxed).
     void Present(int drawableWidth, int drawableHeight) const;
 

@@ -19,6 +19,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         error = SdlError("no display to open a window on");
         return nullptr;
     }
+    // Without a display SDL may fall back to a driver that shows nothing; a window nobody sees is no window.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string driverName = driver ? driver : "";
+    if (!options.offscreen && !std::getenv("SDL_VIDEODRIVER") &&
+        (driverName == "offscreen" || driverName == "dummy")) {
+        error = "no display to open a window on (SDL fell back to its " + driverName + " driver)";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -40,8 +49,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(1);
-    return std::unique_ptr<Window>(new Window(window, context));
+    const bool vsync = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
+    return std::unique_ptr<Window>(new Window(window, context, vsync));
 }
 
 Window::~Window() {

@@ -27,6 +27,14 @@ constexpr float kOpaqueAlpha = 0.999f;
 
 using Corners = std::array<Vector2, 4>;
 
+// A stable sort that needs no buffer (std::stable_sort allocates one): the lists are a few cameras and
+// the world canvases on screen.
+template <class T, class Less>
+void InsertionSort(std::vector<T>& v, Less less) {
+    for (size_t i = 1; i < v.size(); ++i)
+        for (size_t j = i; j > 0 && less(v[j], v[j - 1]); --j) std::swap(v[j], v[j - 1]);
+}
+
 Matrix4x4 LocalMatrix(const Transform& t) {
     return Matrix4x4::TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
 }
@@ -127,8 +135,7 @@ void DrawListBuilder::Build(const Scene& scene, DrawList& out) {
     shapes_.clear();
     worldCanvases_.clear();
     for (const Transform* root : scene.Roots()) Walk(*root, Matrix4x4::Identity());
-    std::stable_sort(cameras_.begin(), cameras_.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    InsertionSort(cameras_, [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     AddViews(out);
     AddWorldCanvases(out);
     AddScreenCanvases(scene, out);
@@ -201,8 +208,8 @@ void DrawListBuilder::AddViews(DrawList& out) const {
 void DrawListBuilder::AddWorldCanvases(DrawList& out) {
     for (WorldCanvas& c : worldCanvases_)
         c.camera = CameraFor(cameras_, c.canvas->gameObject().Layer(), c.world.GetPosition(), c.depth);
-    std::stable_sort(worldCanvases_.begin(), worldCanvases_.end(),
-                     [](const WorldCanvas& a, const WorldCanvas& b) { return a.depth > b.depth; });
+    InsertionSort(worldCanvases_,
+                  [](const WorldCanvas& a, const WorldCanvas& b) { return a.depth > b.depth; });
     for (const WorldCanvas& c : worldCanvases_)
         if (c.camera) AddWorldGraphics(c.canvas->transform(), WorldCanvasFrame(*c.canvas), c, out);
 }
