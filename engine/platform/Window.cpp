@@ -49,8 +49,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
-    const bool vsync = SDL_GL_SetSwapInterval(1) == 0 && SDL_GL_GetSwapInterval() != 0;
-    return std::unique_ptr<Window>(new Window(window, context, vsync));
+    SDL_GL_SetSwapInterval(1);
+    return std::unique_ptr<Window>(new Window(window, context));
 }
 
 Window::~Window() {

@@ -4,7 +4,8 @@
 // - Portrait by default (540 x 960 window pixels), resizable; the game's screen is drawn into it
 //   letterboxed (Letterbox.h), so any size shows all of it.
 // - A hidden window serves screenshots without showing anything (with SDL's offscreen driver no display
-//   is needed at all). Vsync is asked for and skipped quietly where the driver has none.
+//   is needed at all). Vsync is asked for and skipped quietly where the driver has none (some claim it
+//   and do not wait, so the runner also caps its frame rate).
 // - Open fails with a one-line reason (no display, no GL 3.3) instead of aborting; the caller decides
 //   whether that ends the run. Where SDL finds no display and falls back to a driver that shows nothing,
 //   a visible window fails too (unless SDL_VIDEODRIVER asked for that driver). One window at a time.
@@ -41,16 +42,12 @@ public:
     void Swap();
     // The video driver in use ("x11", "wayland", "offscreen", ...).
     std::string DriverName() const;
-    // True when Swap waits for the display's refresh; a caller without it paces its own frames.
-    bool HasVsync() const { return vsync_; }
 
 private:
-    Window(SDL_Window* window, void* context, bool vsync)
-        : window_(window), context_(context), vsync_(vsync) {}
+    Window(SDL_Window* window, void* context) : window_(window), context_(context) {}
 
     SDL_Window* window_;
     void* context_;
-    bool vsync_;
 };
 
 }  // namespace ks

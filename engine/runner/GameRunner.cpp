@@ -200,15 +200,15 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
         if (!duration && scenario && scenario->duration) duration = *scenario->duration;
         if (!duration && !windowed) duration = kDefaultDuration;
         using Clock = std::chrono::steady_clock;
-        // Without vsync a window would spin through frames as fast as it can: pace it at 60 instead.
-        const bool pace = windowed && !display.window->HasVsync();
-        constexpr std::chrono::microseconds kPacedFrame(16667);
+        // A driver without vsync (or one that claims it and does not wait) would spin through frames as
+        // fast as it can: no frame starts sooner than a 60th of a second after the last one.
+        constexpr std::chrono::microseconds kShortestFrame(16000);
         Clock::time_point last = Clock::now();
         bool first = true;
         while (!duration || engine.GameTime() + 1e-9 < *duration) {
             if (windowed) {
                 // The real clock: the time since the last frame (the engine clamps it to 0.1 s).
-                if (pace) std::this_thread::sleep_until(last + kPacedFrame);
+                if (!first) std::this_thread::sleep_until(last + kShortestFrame);
                 const Clock::time_point now = Clock::now();
                 const double dt = first ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
                 last = now;
