@@ -14,7 +14,15 @@ std::string SdlError(const char* what) {
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
-    if (options.offscreen && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (!std::getenv("SDL_VIDEODRIVER")) {
+        if (options.offscreen) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        } else if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+            // No display server: only a console's own display is left (and SDL's Wayland probe would
+            // print its complaint about the missing server first).
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm");
+        }
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = SdlError("no display to open a window on");
         return nullptr;
@@ -28,6 +36,16 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
+    // Loaded once more than the windows need, so that closing the last window does not unload it.
+    static bool glLibraryHeld = false;
+    if (!glLibraryHeld) {
+        if (SDL_GL_LoadLibrary(nullptr) != 0) {
+            error = SdlError("no OpenGL library for a window");
+            SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+            return nullptr;
+        }
+        glLibraryHeld = true;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -39,24 +57,24 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
                                           SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
     if (!window) {
         error = SdlError("the window cannot be opened");
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        return nullptr;
+        return nullptr;  // video stays up with the GL library held (see ~Window)
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         error = SdlError("no OpenGL 3.3 core context");
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         return nullptr;
     }
     SDL_GL_SetSwapInterval(1);
     return std::unique_ptr<Window>(new Window(window, context));
 }
 
+// SDL's video subsystem and its GL library stay loaded for the process once a window was opened:
+// unloading them unloads the GL driver, whose last allocations then count as leaks under the sanitizers,
+// and a later window (a test's, a screenshot run's) would load it all again.
 Window::~Window() {
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void Window::Size(int& width, int& height) const {
