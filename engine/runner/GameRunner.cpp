@@ -99,6 +99,46 @@ std::vector<ScreenshotRequest> Requests(const RunOptions& options) {
     return out;
 }
 
+// What ends the frame loop.
+struct FrameLoop {
+    bool realClock = false;
+    std::optional<double> duration;  // game seconds; none: until the window closes
+    const WindowInput* window = nullptr;
+    const ScenarioPlayer* script = nullptr;
+    const TraceFile* trace = nullptr;
+};
+
+// Runs frames until the duration, the window's close, a failed script or the script's until; returns
+// true when the script failed (and says why).
+bool RunFrames(Engine& engine, const FrameLoop& loop) {
+    using Clock = std::chrono::steady_clock;
+    // A driver without vsync (or one that claims it and does not wait) would spin through frames as fast
+    // as it can: no frame starts sooner than a 60th of a second after the last one.
+    constexpr std::chrono::microseconds kShortestFrame(16000);
+    Clock::time_point last = Clock::now();
+    bool first = true;
+    while (!loop.duration || engine.GameTime() + 1e-9 < *loop.duration) {
+        if (loop.realClock) {
+            // The time since the last frame (the engine clamps it to 0.1 s).
+            if (!first) std::this_thread::sleep_until(last + kShortestFrame);
+            const Clock::time_point now = Clock::now();
+            const double dt = first ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
+            last = now;
+            first = false;
+            engine.Frame(dt);
+        } else {
+            engine.Frame();
+        }
+        if (loop.window && loop.window->QuitRequested()) return false;
+        if (loop.script && loop.script->Failed()) {
+            std::fprintf(stderr, "kerbside: %s\n", loop.script->Failure().c_str());
+            return true;
+        }
+        if (loop.trace->Matched()) return false;
+    }
+    return false;
+}
+
 bool WriteDump(const Scene* scene, const std::string& path) {
     std::ofstream out(path);
     if (!out) {
@@ -199,32 +239,9 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
         std::optional<double> duration = options.duration;
         if (!duration && scenario && scenario->duration) duration = *scenario->duration;
         if (!duration && !windowed) duration = kDefaultDuration;
-        using Clock = std::chrono::steady_clock;
-        // A driver without vsync (or one that claims it and does not wait) would spin through frames as
-        // fast as it can: no frame starts sooner than a 60th of a second after the last one.
-        constexpr std::chrono::microseconds kShortestFrame(16000);
-        Clock::time_point last = Clock::now();
-        bool first = true;
-        while (!duration || engine.GameTime() + 1e-9 < *duration) {
-            if (windowed) {
-                // The real clock: the time since the last frame (the engine clamps it to 0.1 s).
-                if (!first) std::this_thread::sleep_until(last + kShortestFrame);
-                const Clock::time_point now = Clock::now();
-                const double dt = first ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
-                last = now;
-                first = false;
-                engine.Frame(dt);
-            } else {
-                engine.Frame();
-            }
-            if (mouse && mouse->QuitRequested()) break;
-            if (player && player->Failed()) {
-                std::fprintf(stderr, "kerbside: %s\n", player->Failure().c_str());
-                status = 1;
-                break;
-            }
-            if (trace.Matched()) break;
-        }
+        if (RunFrames(engine,
+                      {windowed, duration, mouse ? &*mouse : nullptr, player ? &*player : nullptr, &trace}))
+            status = 1;
         if (status == 0)
             std::fprintf(stderr, "kerbside: ran %.2f game seconds (%llu frames, seed %llu)%s\n",
                          engine.GameTime(), static_cast<unsigned long long>(engine.FrameCount()),
