@@ -36,8 +36,12 @@ void main() {
         if (extent > 0.0 && extent < least) model[i].xyz *= least / extent;
     }
     gl_Position = viewProjection * (model * vec4(position, 1.0));
-    // Normals follow the inverse transpose, so that scaled shapes keep their shading.
-    worldNormal = transpose(inverse(mat3(model))) * normal;
+    // The inverse transpose keeps scaled shapes' shading. For a rotation times a scale (what transforms
+    // give, short of a shear under a non-uniformly scaled parent) its columns are model's divided by
+    // their squared lengths: no matrix inverse per vertex.
+    vec3 c0 = model[0].xyz, c1 = model[1].xyz, c2 = model[2].xyz;
+    worldNormal = c0 * (normal.x / max(dot(c0, c0), 1e-12)) + c1 * (normal.y / max(dot(c1, c1), 1e-12)) +
+                  c2 * (normal.z / max(dot(c2, c2), 1e-12));
     shapeColor = color;
 }
 )";
