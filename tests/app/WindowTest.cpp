@@ -140,12 +140,15 @@ TEST_F(WindowScreenshotTest, TheMergeScreenAtLoadAndTheWinPanelAreDrawn) {
     options.assets = (root / "assets").string();
     options.dataDir = (root / "data").string();
     options.script = (root / "win.json").string();
-    options.screenshots = {{(root / "load.png").string(), 0.5}, {(root / "win.png").string(), 2.9}};
+    options.screenshots = {{(root / "load.png").string(), 0.5},
+                           {(root / "fight.png").string(), 1.9},
+                           {(root / "win.png").string(), 2.9}};
     GameHooks hooks;
     hooks.registerTypes = RegisterGameTypes;
     ASSERT_EQ(RunGame(options, hooks), 0);
 
     const Image load = Image::Load(root / "load.png");
+    const Image fight = Image::Load(root / "fight.png");
     const Image win = Image::Load(root / "win.png");
     ASSERT_EQ(load.width, Screen::Width()) << "screenshots have the game's screen size";
     ASSERT_EQ(load.height, Screen::Height());
@@ -164,10 +167,10 @@ TEST_F(WindowScreenshotTest, TheMergeScreenAtLoadAndTheWinPanelAreDrawn) {
     ExpectNear(win.At(next.xMin + 0.05f * next.Width(), next.Center().y), {51, 191, 77}, 2,
                "the next button, popped up to its full size");
     EXPECT_GT(win.WhiteIn(RectOf("Win Title")), 500) << "\"Level Complete\"";
-    // The panel dims what lies under it with black at 60 %.
+    // The panel dims what lay under it just before the win with black at 60 %.
     const Rect panel = RectOf("Win Panel");
     const Vector2 corner(panel.xMin + 10.f, panel.yMin + 10.f);
-    const Pixel under = load.At(corner.x, corner.y);
+    const Pixel under = fight.At(corner.x, corner.y);
     ExpectNear(win.At(corner.x, corner.y),
                {static_cast<int>(under.r * 0.4f + 0.5f), static_cast<int>(under.g * 0.4f + 0.5f),
                 static_cast<int>(under.b * 0.4f + 0.5f)},
