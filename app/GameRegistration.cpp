@@ -7,6 +7,7 @@
 #include "persistence/PersistenceTypes.h"
 #include "player/PlayerTypes.h"
 #include "pools/PoolTypes.h"
+#include "ragdoll/RagdollTypes.h"
 #include "ui/ScreenTypes.h"
 
 namespace ks {
@@ -18,6 +19,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
     RegisterLevelTypes(registry);
     RegisterEnemyTypes(registry);
     RegisterPlayerTypes(registry);
+    RegisterRagdollTypes(registry);
     RegisterPoolTypes(registry);
     RegisterScreenTypes(registry);
     RegisterMergeTypes(registry);

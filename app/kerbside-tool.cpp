@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
         for (const ToolOption& option : command->options) {
             if (option.kind == ToolOption::Kind::Flag) {
                 sub->add_flag(option.name, context.flags[option.name], option.help);
+            } else if (option.kind == ToolOption::Kind::List) {
+                CLI::Option* o = sub->add_option(option.name, context.lists[option.name], option.help);
+                if (option.required) o->required();
             } else {
                 CLI::Option* o = sub->add_option(option.name, context.texts[option.name], option.help);
                 if (option.required) o->required();

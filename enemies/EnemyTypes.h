@@ -3,6 +3,6 @@
 
 namespace ks {
 class TypeRegistry;
-// EnemyBase (abstract), Enemy and EnemyBoss.
+// The enemies (EnemyBase and its kinds), their movements, armour, target boards, damage numbers and bombs.
 void RegisterEnemyTypes(TypeRegistry& registry);
 }  // namespace ks

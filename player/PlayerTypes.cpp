@@ -12,6 +12,7 @@
 #include "player/Medkit.h"
 #include "player/PlayerController.h"
 #include "player/PlayerData.h"
+#include "player/PlayerLinkInstall.h"
 #include "player/PlayerMovement.h"
 #include "player/WeaponController.h"
 #include "player/WeaponSettings.h"
@@ -22,6 +23,7 @@ namespace ks {
 // body and collider, the crosshair's images, the player's collider and camera) or hold in flight or in
 // a fight is set up again in every instance.
 void RegisterPlayerTypes(TypeRegistry& registry) {
+    InstallPlayerLink();
     registry.Component<AnimationController>("AnimationController")
         .Field("armorsParent", &AnimationController::armorsParent)
         .Field("knifePoint", &AnimationController::knifePoint)

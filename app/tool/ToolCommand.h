@@ -12,7 +12,8 @@
 namespace ks::tool {
 
 struct ToolOption {
-    enum class Kind { Text, Flag };
+    // Text: one value; Flag: present or not; List: given any number of times ("--hand A --hand B").
+    enum class Kind { Text, Flag, List };
     std::string name;  // "--out"
     std::string help;
     Kind kind = Kind::Text;
@@ -24,9 +25,11 @@ struct ToolContext {
     std::string assets;
     std::map<std::string, std::string> texts;
     std::map<std::string, bool> flags;
+    std::map<std::string, std::vector<std::string>> lists;
 
     const std::string& Text(const std::string& name) const { return texts.at(name); }
     bool Flag(const std::string& name) const { return flags.at(name); }
+    const std::vector<std::string>& List(const std::string& name) const { return lists.at(name); }
 };
 
 struct ToolCommand {

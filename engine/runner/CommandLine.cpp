@@ -44,7 +44,10 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         "  kerbside --headless --seed 7 --duration 30 --script tests/scenarios/start-fight.json --trace -\n"
         "runs 30 game seconds without a window from the repository root, presses the start button after a "
         "second and prints the event trace.");
-    app.add_flag("--headless", options.headless, "Run without a window on the deterministic clock");
+    app.add_flag(
+        "--headless", options.headless,
+        "Run without a window on the deterministic clock (else a window on the real clock; without a "
+        "display the run says so and exits 2)");
     std::string seedText;
     auto* seedOption = app.add_option("--seed", seedText,
                                       "Seed of the random generator, 0 to 2^64 - 1 (default 1 when headless)")
@@ -60,7 +63,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         ->check(CLI::Range(1, 1000));
     double duration = 0;
     auto* durationOption = app.add_option(
-        "--duration", duration, "Game seconds to run, at least one frame (default: the script's, else 60)");
+        "--duration", duration,
+        "Game seconds to run, at least one frame (default: the script's, else 60 headless, until "
+        "closed in a window)");
     app.add_option("--data-dir", options.dataDir,
                    "Folder of prefs.json and GameData.json (default $XDG_DATA_HOME/kerbside or "
                    "~/.local/share/kerbside)");
@@ -71,11 +76,21 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--dump-scene", options.dumpScene,
                    "Write the live scene at exit to FILE, in the asset format")
         ->check(CLI::Validator([](std::string& path) { return DumpPathProblem(path); }, "FILE"));
+    std::vector<std::string> shotFiles;
+    std::vector<double> shotTimes;
+    app.add_option("--screenshot", shotFiles,
+                   "Write the drawn frame to FILE (PNG); repeatable, each with its --screenshot-at")
+        ->allow_extra_args(false);
+    app.add_option("--screenshot-at", shotTimes, "Game seconds of the matching --screenshot")
+        ->allow_extra_args(false)
+        ->check(CLI::NonNegativeNumber);
 
     auto* autoplayFlag = app.add_flag(
         "--autoplay", options.autoplay,
         "A bot plays the game through the pointer and keys and prints a row per level (in a fresh data "
-        "folder unless --data-dir is given)");
+        "folder unless --data-dir is given; headless unless --window)");
+    bool window = false;
+    app.add_flag("--window", window, "With --autoplay: watch the bot play in a window")->needs(autoplayFlag);
     app.add_option("--levels", options.levels, "Levels the bot plays (default 3)")
         ->check(CLI::Range(1, 1000))
         ->needs(autoplayFlag);
@@ -92,6 +107,15 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         result.message = e.what();
         return result;
     }
+    if (options.autoplay && !window) options.headless = true;
+    if (shotFiles.size() != shotTimes.size()) {
+        result.exitCode = 2;
+        result.message = "each --screenshot needs one --screenshot-at (got " +
+                         std::to_string(shotFiles.size()) + " files and " + std::to_string(shotTimes.size()) +
+                         " times)";
+        return result;
+    }
+    for (size_t i = 0; i < shotFiles.size(); ++i) options.screenshots.push_back({shotFiles[i], shotTimes[i]});
     if (*seedOption) {
         uint64_t seed = 0;
         ParseSeed(seedText, seed);

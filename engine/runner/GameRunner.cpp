@@ -1,9 +1,12 @@
 #include "engine/runner/GameRunner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include "engine/EngineTypes.h"
 #include "engine/assets/AssetDatabase.h"
@@ -13,6 +16,10 @@
 #include "engine/input/InputSystem.h"
 #include "engine/log/Log.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/DrawSystem.h"
+#include "engine/platform/GlRenderer.h"
+#include "engine/platform/Window.h"
+#include "engine/platform/WindowInput.h"
 #include "engine/runner/ScenarioPlayer.h"
 #include "engine/runner/TraceFile.h"
 #include "engine/runtime/Engine.h"
@@ -61,6 +68,78 @@ uint64_t ChooseSeed(const RunOptions& options) {
     return std::random_device{}();
 }
 
+// The window and its renderer, when the run draws at all.
+struct Display {
+    std::unique_ptr<Window> window;
+    std::unique_ptr<GlRenderer>
+        renderer;  // declared last: it goes before the window, whose GL context it uses
+};
+
+// Opens what the run needs to draw; false with a one-line reason when there is no display.
+bool OpenDisplay(const RunOptions& options, Display& display, std::string& error) {
+    WindowOptions windowOptions;
+    windowOptions.hidden = options.headless;
+    windowOptions.offscreen = options.headless;
+    display.window = Window::Open(windowOptions, error);
+    if (!display.window) return false;
+    std::string warning;
+    display.renderer = GlRenderer::Create(error, warning);
+    if (!display.renderer) {
+        error = "the window cannot draw: " + error;
+        return false;
+    }
+    if (!warning.empty()) std::fprintf(stderr, "kerbside: %s\n", warning.c_str());
+    return true;
+}
+
+std::vector<ScreenshotRequest> Requests(const RunOptions& options) {
+    std::vector<ScreenshotRequest> out;
+    for (const ScreenshotOption& s : options.screenshots) out.push_back({s.file, s.at});
+    return out;
+}
+
+// What ends the frame loop.
+struct FrameLoop {
+    bool realClock = false;
+    std::optional<double> duration;  // game seconds; none: until the window closes
+    const WindowInput* window = nullptr;
+    const ScenarioPlayer* script = nullptr;
+    const TraceFile* trace = nullptr;
+    const RunPilot* pilot = nullptr;  // --autoplay: the run ends when the pilot is finished
+};
+
+// Runs frames until the duration, the window's close, a failed script or the script's until; returns
+// true when the script failed (and says why).
+bool RunFrames(Engine& engine, const FrameLoop& loop) {
+    using Clock = std::chrono::steady_clock;
+    // A driver without vsync (or one that claims it and does not wait) would spin through frames as fast
+    // as it can: no frame starts sooner than a 60th of a second after the last one.
+    constexpr std::chrono::microseconds kShortestFrame(16000);
+    Clock::time_point last = Clock::now();
+    bool first = true;
+    while ((!loop.duration || engine.GameTime() + 1e-9 < *loop.duration) &&
+           !(loop.pilot && loop.pilot->Finished())) {
+        if (loop.realClock) {
+            // The time since the last frame (the engine clamps it to 0.1 s).
+            if (!first) std::this_thread::sleep_until(last + kShortestFrame);
+            const Clock::time_point now = Clock::now();
+            const double dt = first ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
+            last = now;
+            first = false;
+            engine.Frame(dt);
+        } else {
+            engine.Frame();
+        }
+        if (loop.window && loop.window->QuitRequested()) return false;
+        if (loop.script && loop.script->Failed()) {
+            std::fprintf(stderr, "kerbside: %s\n", loop.script->Failure().c_str());
+            return true;
+        }
+        if (loop.trace->Matched()) return false;
+    }
+    return false;
+}
+
 bool WriteDump(const Scene* scene, const std::string& path) {
     std::ofstream out(path);
     if (!out) {
@@ -94,6 +173,16 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
             return 2;
         }
         scenario = std::move(loaded);
+    }
+
+    // A window, or the hidden one of headless screenshots, opens before anything else is set up.
+    const bool windowed = !options.headless;
+    Display display;
+    if (windowed || !options.screenshots.empty()) {
+        if (std::string error; !OpenDisplay(options, display, error)) {
+            std::fprintf(stderr, "kerbside: %s%s\n", error.c_str(), windowed ? " (run with --headless)" : "");
+            return 2;
+        }
     }
 
     TraceFile trace;
@@ -134,7 +223,6 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
         }
     }
     if (status == 0) {
-        if (!options.headless) Log::Info("This build has no window; running headless");
         EngineConfig config;
         config.fps = options.fps;
         config.seed = ChooseSeed(options);
@@ -150,10 +238,22 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
         }
         std::unique_ptr<RunPilot> pilot = options.autoplay ? hooks.autoplay(options) : nullptr;
         if (pilot) input.AddSource(pilot.get());
+        std::optional<WindowInput> mouse;
+        std::optional<DrawSystem> draw;
+        if (display.window) {
+            draw.emplace(*display.renderer, windowed ? display.window.get() : nullptr, Requests(options));
+            if (windowed) {
+                int width = 0, height = 0;
+                display.window->Size(width, height);
+                mouse.emplace(width, height);
+                input.AddSource(&*mouse);
+            }
+        }
         Engine engine(config);
         engine.AddSystem(&physics);
         engine.AddSystem(&input);
         engine.AddSystem(&tweens);
+        if (draw) engine.AddSystem(&*draw);
         engine.SetSceneSource([](Scene& scene, const std::string& name) {
             // The load is traced before the scene's creation steps, so their lines follow it.
             if (Trace::On()) Trace::Scene(name);
@@ -164,27 +264,32 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
         });
         engine.LoadScene(hooks.firstScene);
 
-        const double duration = pilot && !options.duration
-                                    ? pilot->TimeLimit()
-                                    : RunLength(options.duration, scenario ? &*scenario : nullptr);
-        while (engine.GameTime() + 1e-9 < duration && !(pilot && pilot->Finished())) {
-            engine.Frame();
-            if (player && player->Failed()) {
-                std::fprintf(stderr, "kerbside: %s\n", player->Failure().c_str());
-                status = 1;
-                break;
-            }
-            if (trace.Matched()) break;
-        }
+        // A window without a set length runs until it is closed.
+        std::optional<double> duration;
+        if (pilot && !options.duration)
+            duration = pilot->TimeLimit();
+        else if (options.duration || (scenario && scenario->duration) || !windowed)
+            duration = RunLength(options.duration, scenario ? &*scenario : nullptr);
+        if (RunFrames(engine, {windowed, duration, mouse ? &*mouse : nullptr, player ? &*player : nullptr,
+                               &trace, pilot.get()}))
+            status = 1;
         if (status == 0)
-            std::fprintf(stderr, "kerbside: ran %.2f game seconds (%llu frames)%s\n", engine.GameTime(),
-                         static_cast<unsigned long long>(engine.FrameCount()),
+            std::fprintf(stderr, "kerbside: ran %.2f game seconds (%llu frames, seed %llu)%s\n",
+                         engine.GameTime(), static_cast<unsigned long long>(engine.FrameCount()),
+                         static_cast<unsigned long long>(config.seed),
                          trace.Matched() ? ", stopped on the script's until" : "");
-        if (pilot) status = pilot->Finish();
+        if (draw) {
+            for (const ScreenshotRequest& shot : draw->Pending())
+                std::fprintf(stderr, "kerbside: %s: not written, the run ended at %.2f s before %.2f s\n",
+                             shot.file.c_str(), engine.GameTime(), shot.at);
+            if (draw->Failed() > 0 || !draw->Pending().empty()) status = status == 0 ? 1 : status;
+        }
+        if (pilot && pilot->Finish() != 0 && status == 0) status = 1;
         if (!options.dumpScene.empty() && !WriteDump(engine.ActiveScene(), options.dumpScene) && status == 0)
             status = 1;
         input.RemoveSource(player ? &*player : nullptr);
         input.RemoveSource(pilot.get());
+        input.RemoveSource(mouse ? &*mouse : nullptr);
         // The engine and its scene go now, while the systems and the trace still listen.
     }
     trace.Flush();

@@ -3,13 +3,17 @@
 // folder, the data folder, the trace, an optional scenario, and the scene dump at exit.
 // Design notes:
 // - The engine knows nothing of the game: the program hands in the registration of the game's types.
-// - Exit status: 0 when the run reached its duration or its `until`, 1 when a script failed or the game
-//   could not start (bad assets), 2 for bad values on the command line (including an unreadable script)
-//   and for a data folder that another running game holds (DataFolderLock).
+// - Exit status: 0 when the run reached its duration, its `until` or the window was closed; 1 when a
+//   script failed, the game could not start (bad assets) or a screenshot was not written; 2 for bad values
+//   on the command line (including an unreadable script), when no window can be opened (no display) and
+//   for a data folder that another running game holds (DataFolderLock).
 // - A run that logged an error still exits 0; the error is in the trace.
 // - With --autoplay the hook's pilot plays until it is finished (or the duration ends); its Finish gives
 //   the exit status.
-// - Without a window (this build has none) a run without --headless runs headless too, and says so.
+// - Without --headless the game opens a window (engine/platform) and runs on the real clock, each frame's
+//   step clamped to 0.1 s, with the mouse as the finger; a --script plays in it as well.
+// - Screenshots of a headless run come from a hidden window under SDL's offscreen driver that draws only
+//   the frames they ask for; the clock stays the deterministic one.
 
 #include <functional>
 #include <memory>

@@ -4,19 +4,28 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace ks {
 
+// A PNG of the drawn frame, written at the first frame whose game time reaches `at`.
+struct ScreenshotOption {
+    std::string file;
+    double at = 0.0;
+};
+
 struct RunOptions {
-    bool headless = false;
+    bool headless = false;         // else a window on the real clock
     std::optional<uint64_t> seed;  // default: 1 when headless, else drawn from the system
-    int fps = 60;
-    std::optional<double> duration;  // game seconds; default: the script's, else 60
-    std::string dataDir;             // empty: the platform's data folder
+    int fps = 60;                  // of the headless clock
+    // Game seconds; default: the script's, else 60 headless and until the window closes in a window.
+    std::optional<double> duration;
+    std::string dataDir;  // empty: the platform's data folder
     std::string assets = "assets";
     std::string script;     // scenario file, or empty
     std::string trace;      // trace file, "-" for standard output, or empty
     std::string dumpScene;  // where to write the live scene at exit, or empty
+    std::vector<ScreenshotOption> screenshots;
     bool autoplay = false;  // the bot plays (see GameHooks::autoplay)
     int levels = 3;         // levels the bot plays
 };

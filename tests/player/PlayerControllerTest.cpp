@@ -7,6 +7,7 @@
 
 #include "core/ActionManager.h"
 #include "core/ZelmMath.h"
+#include "enemies/PlayerLink.h"
 #include "tests/player/PlayerRig.h"
 
 namespace ks {
@@ -286,6 +287,19 @@ TEST_F(PlayerControllerTest, HealthHasNoFloorAndAMedkitAlwaysRestoresItInFull) {
     player.AddKill();
     EXPECT_EQ(player.PlayerData().killedEnemyCount, 2);
     EXPECT_EQ(ActionManager::GetPlayerTransform.Call(), &Named("Player").transform());
+}
+
+// The enemies reach the player only through PlayerLink; the player's types install it.
+TEST_F(PlayerControllerTest, EnemiesReadTheStanceAndCountKillsThroughTheirLink) {
+    Build({{CoverType::RightCover}});
+    PlayerController& player = Player();
+    Transform& root = Named("Player").transform();
+    ASSERT_NE(PlayerLink::enemyKilled, nullptr);
+    PlayerLink::enemyKilled(root);
+    EXPECT_EQ(player.PlayerData().killedEnemyCount, 1);
+    player.SetActiveState(PlayerState::FirstPerson);
+    EXPECT_EQ(PlayerLink::StanceOf(&root).state, PlayerState::FirstPerson);
+    EXPECT_EQ(PlayerLink::StanceOf(nullptr).state, PlayerState::ThirdPerson) << "no player: the default";
 }
 
 TEST_F(PlayerControllerTest, TheAuthoredFullHealthWins) {

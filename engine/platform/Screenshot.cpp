@@ -1,0 +1,21 @@
+#include "engine/platform/Screenshot.h"
+
+#include <stb_image_write.h>
+
+namespace ks::Screenshot {
+
+bool WritePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string& error) {
+    if (width <= 0 || height <= 0 ||
+        rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+        error = path + ": no frame to write";
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+        error = path + ": the screenshot cannot be written";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ks::Screenshot
