@@ -1,8 +1,11 @@
 #include "autoplay/FightPilot.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "enemies/EnemyBase.h"
+#include "core/Interfaces.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/ColliderPicking.h"
@@ -10,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
+#include "levels/CoverWall.h"
 #include "player/PlayerController.h"
 #include "player/PlayerMovement.h"
 #include "player/WeaponSettings.h"
@@ -42,7 +46,7 @@ void FightPilot::Begin(const Scene& scene, LevelRow& row) {
     medkitButton_.Forget();
     enemies_.clear();
     for (EnemyBase* enemy : scene.FindObjectsOfType<EnemyBase>(true))
-        enemies_.push_back({Ref<EnemyBase>(enemy)});
+        enemies_.push_back({Ref<EnemyBase>(enemy), Ref<Collider>(), false});
     lastBullets_ = -1;
     lastTap_ = lastShot_ = lastMedkit_ = reloadAt_ = -100;
     reloading_ = false;
@@ -75,23 +79,46 @@ void FightPilot::Watch(const Scene& scene, LevelRow& row) {
     }
 }
 
+const Collider* FightPilot::Body(Tracked& tracked) {
+    if (const Collider* cached = tracked.body.Get(); cached && cached->IsActiveAndEnabled()) return cached;
+    const EnemyBase* enemy = tracked.enemy.Get();
+    if (!enemy) return nullptr;
+    // Before its wave starts an enemy has no body; the search below runs once, when the body is there.
+    if (!enemy->GetComponentInChildren<Collider>()) return nullptr;
+    // The chest when there is one, else whatever can be hit.
+    Collider* any = nullptr;
+    for (Collider* collider : enemy->GetComponentsInChildren<Collider>()) {
+        if (!collider->IsActiveAndEnabled() || !collider->GetComponent<IFireable>()) continue;
+        if (!any) any = collider;
+        if (collider->gameObject().Name().find("Spine1") != std::string::npos) {
+            any = collider;
+            break;
+        }
+    }
+    tracked.body.Reset(any);
+    return any;
+}
+
 bool FightPilot::ChooseTarget(const Vector3& eye, Vector3& aim) {
     bool found = false, foundInSight = false;
     float nearest = 0.f;
-    for (const Tracked& t : enemies_) {
+    for (Tracked& t : enemies_) {
         EnemyBase* enemy = t.enemy.Get();
         if (!enemy || enemy->Died() || !enemy->gameObject().ActiveInHierarchy()) continue;
-        const Collider* body = enemy->GetComponentInChildren<Collider>();
+        const Collider* body = Body(t);
         if (!body) continue;  // not on the street yet: its wave has not started
         const std::optional<Vector3> centre = ColliderPicking::ColliderCenter(body->gameObject());
         if (!centre) continue;
-        const Vector3 point = *centre + Vector3(0.f, kBodyRaise, 0.f);
+        const Vector3 point = *centre;
         const Vector3 toPoint = point - eye;
         const float distance = toPoint.Magnitude();
         RaycastHit hit;
         const bool inSight = distance > 0.f &&
                              Physics::Raycast(eye, toPoint / distance, hit, distance + 0.5f) &&
                              hit.transform && hit.transform->IsChildOf(enemy->transform());
+        if (getenv("KS_BOT_DEBUG2"))
+            std::fprintf(stderr, "cand %s sight %d hit %s d %.1f\n", enemy->gameObject().Name().c_str(), inSight,
+                         hit.transform ? hit.transform->gameObject().Name().c_str() : "-", distance);
         const bool better =
             !found || (inSight && !foundInSight) || (inSight == foundInSight && distance < nearest);
         if (!better) continue;
@@ -118,6 +145,13 @@ void FightPilot::Aim(const Scene& scene, const Vector3& aim, Finger& finger, boo
         offset = Vector2(local.x >= 0.f ? 4000.f : -4000.f, 0.f);
     }
     onTarget = offset.Magnitude() < kOnTarget;
+    if (getenv("KS_BOT_DEBUG")) {
+        RaycastHit h;
+        const Transform& ct = camera->transform();
+        bool any = Physics::Raycast(ct.Position() + ct.Forward(), ct.Forward(), h);
+        std::fprintf(stderr, "ray %d %s %.1f\n", any, any && h.transform ? h.transform->gameObject().Name().c_str() : "-", h.distance);
+    }
+    if (getenv("KS_BOT_DEBUG")) std::fprintf(stderr, "aim %.2f off %.0f %.0f z %.1f finger %d cross %d\n", Time::GameTime(), offset.x, offset.y, screen.z, finger.Down(), player->CrossOnEnemy());
     if (!finger.Down()) {
         finger.Hold(kAnchor);
         return;
@@ -158,6 +192,18 @@ void FightPilot::Step(const Scene& scene, double now, Finger& finger, LevelRow& 
     }
 
     const PlayerMovement* movement = player->GetComponent<PlayerMovement>();
+    if (getenv("KS_BOT_STATE") && static_cast<int>(now * 60) % 120 == 0) {
+        std::fprintf(stderr, "state t %.1f cover %s moving %d aim %d st %d bullets %d hp %.0f\n", now,
+                     movement && movement->ActiveCover() ? movement->ActiveCover()->gameObject().Name().c_str() : "-",
+                     movement ? movement->Moving() : -1, player->AimActiveNow(), static_cast<int>(player->ActiveState()),
+                     player->WeaponSettings() ? player->WeaponSettings()->bulletCount : -1, data.playerHealth);
+        for (Tracked& t : enemies_) {
+            EnemyBase* e = t.enemy.Get();
+            if (!e || e->Died()) continue;
+            const Vector3 p = e->transform().Position();
+            std::fprintf(stderr, "  enemy %s/%s at %.1f %.1f body %d hp %.0f\n", e->transform().Parent()->gameObject().Name().c_str(), e->gameObject().Name().c_str(), p.x, p.z, Body(t) != nullptr, e->Health());
+        }
+    }
     if (!movement || !movement->ActiveCover() || movement->Moving()) {
         LetGo(finger);
         return;

@@ -24,6 +24,7 @@
 #include "engine/scene/Object.h"
 
 namespace ks {
+class Collider;
 class EnemyBase;
 class PlayerController;
 class Scene;
@@ -39,7 +40,6 @@ public:
     static constexpr float kMedkitBelow = 0.4f;   // of full health
     static constexpr double kMedkitGap = 2;       // seconds between two medkits
     static constexpr float kOnTarget = 30.f;      // pixels from the crosshair that count as on target
-    static constexpr float kBodyRaise = 0.3f;     // metres above the first body collider's centre
 
     // A new level: forget the last one's enemies and counters.
     void Begin(const Scene& scene, LevelRow& row);
@@ -51,10 +51,12 @@ public:
 private:
     struct Tracked {
         Ref<EnemyBase> enemy;
+        Ref<Collider> body;  // the part aimed at, found once the enemy has its body
         bool died = false;
     };
 
     PlayerController* Player(const Scene& scene);
+    static const Collider* Body(Tracked& tracked);
     // The nearest living enemy with a body, preferring one in sight; its aim point.
     bool ChooseTarget(const Vector3& eye, Vector3& aim);
     void Aim(const Scene& scene, const Vector3& aim, Finger& finger, bool& onTarget);
