@@ -46,7 +46,7 @@ void FightPilot::Begin(const Scene& scene, LevelRow& row) {
     medkitButton_.Forget();
     enemies_.clear();
     for (EnemyBase* enemy : scene.FindObjectsOfType<EnemyBase>(true))
-        enemies_.push_back({Ref<EnemyBase>(enemy), Ref<Collider>(), false});
+        enemies_.push_back(Tracked{Ref<EnemyBase>(enemy), {}, false});
     lastBullets_ = -1;
     lastTap_ = lastShot_ = lastMedkit_ = reloadAt_ = -100;
     reloading_ = false;
@@ -79,46 +79,53 @@ void FightPilot::Watch(const Scene& scene, LevelRow& row) {
     }
 }
 
-const Collider* FightPilot::Body(Tracked& tracked) {
-    if (const Collider* cached = tracked.body.Get(); cached && cached->IsActiveAndEnabled()) return cached;
+bool FightPilot::FindParts(Tracked& tracked) {
+    if (const Collider* cached = tracked.parts[0].Get(); cached && cached->IsActiveAndEnabled()) return true;
     const EnemyBase* enemy = tracked.enemy.Get();
-    if (!enemy) return nullptr;
+    if (!enemy) return false;
     // Before its wave starts an enemy has no body; the search below runs once, when the body is there.
-    if (!enemy->GetComponentInChildren<Collider>()) return nullptr;
-    // The chest when there is one, else whatever can be hit.
+    if (!enemy->GetComponentInChildren<Collider>()) return false;
+    for (Ref<Collider>& part : tracked.parts) part.Reset();
     Collider* any = nullptr;
     for (Collider* collider : enemy->GetComponentsInChildren<Collider>()) {
         if (!collider->IsActiveAndEnabled() || !collider->GetComponent<IFireable>()) continue;
         if (!any) any = collider;
-        if (collider->gameObject().Name().find("Spine1") != std::string::npos) {
-            any = collider;
-            break;
-        }
+        for (size_t i = 0; i < kAimedParts.size(); ++i)
+            if (!tracked.parts[i] && collider->gameObject().Name() == kAimedParts[i]) tracked.parts[i].Reset(collider);
     }
-    tracked.body.Reset(any);
-    return any;
+    if (!tracked.parts[0]) tracked.parts[0].Reset(any);
+    return tracked.parts[0].Get() != nullptr;
 }
 
 bool FightPilot::ChooseTarget(const Vector3& eye, Vector3& aim) {
+    const EnemyBase* chosen = nullptr;
     bool found = false, foundInSight = false;
     float nearest = 0.f;
     for (Tracked& t : enemies_) {
         EnemyBase* enemy = t.enemy.Get();
         if (!enemy || enemy->Died() || !enemy->gameObject().ActiveInHierarchy()) continue;
-        const Collider* body = Body(t);
-        if (!body) continue;  // not on the street yet: its wave has not started
-        const std::optional<Vector3> centre = ColliderPicking::ColliderCenter(body->gameObject());
-        if (!centre) continue;
-        const Vector3 point = *centre;
-        const Vector3 toPoint = point - eye;
-        const float distance = toPoint.Magnitude();
-        RaycastHit hit;
-        const bool inSight = distance > 0.f &&
-                             Physics::Raycast(eye, toPoint / distance, hit, distance + 0.5f) &&
-                             hit.transform && hit.transform->IsChildOf(enemy->transform());
-        if (getenv("KS_BOT_DEBUG2"))
-            std::fprintf(stderr, "cand %s sight %d hit %s d %.1f\n", enemy->gameObject().Name().c_str(), inSight,
-                         hit.transform ? hit.transform->gameObject().Name().c_str() : "-", distance);
+        if (!FindParts(t)) continue;  // not on the street yet: its wave has not started
+        // The first part in sight (chest, head, hips), else the chest.
+        bool inSight = false;
+        Vector3 point;
+        float distance = 0.f;
+        for (size_t i = 0; i < t.parts.size() && !inSight; ++i) {
+            const Collider* part = t.parts[i].Get();
+            if (!part) continue;
+            const std::optional<Vector3> centre = ColliderPicking::ColliderCenter(part->gameObject());
+            if (!centre) continue;
+            const Vector3 toPoint = *centre - eye;
+            const float d = toPoint.Magnitude();
+            RaycastHit hit;
+            const bool seen = d > 0.f && Physics::Raycast(eye, toPoint / d, hit, d + 0.5f) && hit.transform &&
+                              hit.transform->IsChildOf(enemy->transform());
+            if (i == 0 || seen) {
+                point = *centre;
+                distance = d;
+                inSight = seen;
+            }
+        }
+        if (distance <= 0.f) continue;
         const bool better =
             !found || (inSight && !foundInSight) || (inSight == foundInSight && distance < nearest);
         if (!better) continue;
@@ -126,7 +133,14 @@ bool FightPilot::ChooseTarget(const Vector3& eye, Vector3& aim) {
         foundInSight = inSight;
         nearest = distance;
         aim = point;
+        chosen = enemy;
     }
+    targetInSight_ = foundInSight;
+    // A new target, or one that has just come into sight, is fired at only after a reaction time.
+    const bool same = chosen == target_.Get();
+    if (!same || !foundInSight) seenSince_ = -1;
+    if (foundInSight && seenSince_ < 0) seenSince_ = now_;
+    target_.Reset(const_cast<EnemyBase*>(chosen));
     return found;
 }
 
@@ -174,6 +188,7 @@ void FightPilot::LetGo(Finger& finger) {
 }
 
 void FightPilot::Step(const Scene& scene, double now, Finger& finger, LevelRow& row) {
+    now_ = now;
     PlayerController* player = Player(scene);
     if (!player) return;
     const PlayerData& data = player->PlayerData();
@@ -201,7 +216,7 @@ void FightPilot::Step(const Scene& scene, double now, Finger& finger, LevelRow& 
             EnemyBase* e = t.enemy.Get();
             if (!e || e->Died()) continue;
             const Vector3 p = e->transform().Position();
-            std::fprintf(stderr, "  enemy %s/%s at %.1f %.1f body %d hp %.0f\n", e->transform().Parent()->gameObject().Name().c_str(), e->gameObject().Name().c_str(), p.x, p.z, Body(t) != nullptr, e->Health());
+            std::fprintf(stderr, "  enemy %s/%s at %.1f %.1f body %d hp %.0f\n", e->transform().Parent()->gameObject().Name().c_str(), e->gameObject().Name().c_str(), p.x, p.z, FindParts(t), e->Health());
         }
     }
     if (!movement || !movement->ActiveCover() || movement->Moving()) {
@@ -245,6 +260,14 @@ void FightPilot::Step(const Scene& scene, double now, Finger& finger, LevelRow& 
     }
 
     const bool wasDown = finger.Down();
+    const bool automatic = gun->gunFireType != GunFireType::Single;
+    const bool reacted = seenSince_ >= 0 && now - seenSince_ >= kReaction;
+    if (automatic && (!targetInSight_ || (!wasDown && !reacted))) {
+        // Holding an automatic gun is firing it: wait for the target to show (the aim holds 0.75 s after a
+        // release, then the player goes back into cover and the fire button is tapped again).
+        LetGo(finger);
+        return;
+    }
     bool onTarget = false;
     Aim(scene, aim, finger, onTarget);
     if (!wasDown) return;

@@ -14,6 +14,7 @@
 // - Enemies of the level are collected once per level (weak handles) into storage that is reused, so
 //   a frame of the fight allocates nothing.
 
+#include <array>
 #include <vector>
 
 #include "autoplay/AimMath.h"
@@ -34,7 +35,8 @@ namespace ks::autoplay {
 
 class FightPilot {
 public:
-    static constexpr double kShotGap = 0.3;       // seconds between two Single shots
+    static constexpr double kShotGap = 0.7;       // seconds between two aimed Single shots
+    static constexpr double kReaction = 0.6;      // seconds from a target showing to the first shot at it
     static constexpr double kTapGap = 1.2;        // seconds between two taps on the fire button
     static constexpr double kReloadPatience = 4;  // seconds to wait for a reload before aiming anyway
     static constexpr float kMedkitBelow = 0.4f;   // of full health
@@ -51,12 +53,14 @@ public:
 private:
     struct Tracked {
         Ref<EnemyBase> enemy;
-        Ref<Collider> body;  // the part aimed at, found once the enemy has its body
+        std::array<Ref<Collider>, 3> parts;  // chest, head, hips: found once the enemy has its body
         bool died = false;
     };
 
     PlayerController* Player(const Scene& scene);
-    static const Collider* Body(Tracked& tracked);
+    static constexpr std::array<const char*, 3> kAimedParts = {"mixamorig:Spine1", "mixamorig:Head",
+                                                               "mixamorig:Hips"};
+    static bool FindParts(Tracked& tracked);
     // The nearest living enemy with a body, preferring one in sight; its aim point.
     bool ChooseTarget(const Vector3& eye, Vector3& aim);
     void Aim(const Scene& scene, const Vector3& aim, Finger& finger, bool& onTarget);
@@ -68,6 +72,9 @@ private:
     int lastBullets_ = -1;
     double lastTap_ = -100, lastShot_ = -100, lastMedkit_ = -100, reloadAt_ = -100;
     bool reloading_ = false;
+    bool targetInSight_ = false;
+    Ref<EnemyBase> target_;
+    double seenSince_ = -1, now_ = 0;
 };
 
 }  // namespace ks::autoplay

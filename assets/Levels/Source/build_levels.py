@@ -295,8 +295,8 @@ def levels():
     L = Level(1, "First Fight", 46.0, 1)
     add_cover(L, "RightCover", (1.0, 0.0, 8.0))
     add_cover(L, "ShortWall", (-1.0, 0.0, 16.0), side=-1)
-    L.wave(enemy("Pistol1", (-4.0, 0.0, 27.0), [ecover("Uncovered", (-3.5, 0.0, 20.0), [(-4.0, 0, 24.0)])]),
-           enemy("Pistol1", (4.0, 0.0, 27.0), [ecover("RightCover", (4.0, 0.0, 20.0))], look="V3"))
+    L.wave(enemy("Pistol1", (-4.0, 0.0, 27.0), [ecover("Uncovered", (-2.5, 0.0, 20.0), [(-4.0, 0, 24.0)])]),
+           enemy("Pistol1", (4.0, 0.0, 20.5), [ecover("RightCover", (4.0, 0.0, 20.0))], look="V3"))
     L.wave(enemy("Pistol1", (-4.5, 0.0, 36.0), [ecover("LeftCover", (-4.0, 0.0, 28.0))], look="V5"),
            enemy("Pistol2", (4.5, 0.0, 36.0), [ecover("RightCover", (4.0, 0.0, 28.0))]))
     parked(L, "Parked Car 1", -3.9, 4.0, 0.0, [0.6, 0.1, 0.1, 1.0])
@@ -328,7 +328,7 @@ def levels():
     add_cover(L, "LeftCover", (-1.5, 0.0, 27.0), side=-1)
     L.wave(enemy("Knife", (-3.0, 0.0, 24.0), [ecover("Uncovered", (1.3, 0.0, 10.2), [(-2.5, 0, 14.0)])],
                  look="V3"),
-           enemy("AK47", (4.5, 0.0, 26.0), [ecover("RightCover", (4.0, 0.0, 19.0))]))
+           enemy("AK47", (4.0, 0.0, 19.5), [ecover("RightCover", (4.0, 0.0, 19.0))]))
     L.wave(enemy("Bat", (3.0, 0.0, 33.0), [ecover("Uncovered", (-0.8, 0.0, 19.0), [(2.5, 0, 24.0)])],
                  look="V5"),
            enemy("M4", (-4.5, 0.0, 34.0), [ecover("ShortWall", (-4.0, 0.0, 27.5))], look="V2"),
@@ -348,11 +348,11 @@ def levels():
     add_cover(L, "RightCover", (1.5, 0.0, 27.0), side=1)
     L.wave(enemy("AK47", (-4.5, 0.0, 26.0), [ecover("RightCover", (-4.0, 0.0, 19.0))], look="V2", armour=True,
                  board=(-2.9, 18.2)),
-           enemy("Pistol2", (3.0, 0.0, 26.0), [ecover("ShortWall", (3.0, 0.0, 19.5))], look="V1"))
+           enemy("Pistol2", (3.0, 0.0, 26.0), [ecover("ShortWall", (2.0, 0.0, 19.5))], look="V1"))
     L.wave(enemy("SMG", (4.5, 0.0, 35.0), [ecover("LeftCover", (4.0, 0.0, 28.0))], look="V4", armour=True,
                  board=(2.6, 27.0)),
            enemy("Shotgun", (-4.5, 0.0, 35.0), [ecover("Uncovered", (-3.8, 0.0, 27.0))], look="V3"))
-    L.wave(enemy("M4", (-3.0, 0.0, 45.0), [ecover("ShortWall", (-2.5, 0.0, 37.0))], look="V2", armour=True),
+    L.wave(enemy("M4", (-3.0, 0.0, 45.0), [ecover("ShortWall", (-1.8, 0.0, 37.5))], look="V2", armour=True),
            enemy("AK47", (4.5, 0.0, 45.0), [ecover("RightCover", (4.0, 0.0, 38.0))], look="V4", armour=True,
                  board=(2.8, 36.8)),
            enemy("Pistol2", (0.0, 0.0, 46.0), [ecover("Uncovered", (0.5, 0.0, 39.0))], look="V5"))
@@ -365,12 +365,12 @@ def levels():
     add_cover(L, "RightCover", (1.5, 0.0, 8.0))
     add_cover(L, "ShortWall", (-1.0, 0.0, 17.0), side=-1)
     add_cover(L, "LeftCover", (-1.5, 0.0, 27.0), side=-1)
-    L.wave(enemy("AK47", (-3.5, 0.0, 26.0), [ecover("LeftCover", (-3.0, 0.0, 19.0))]),
+    L.wave(enemy("AK47", (-3.5, 0.0, 26.0), [ecover("LeftCover", (-2.2, 0.0, 19.5))]),
            enemy("Pistol2", (4.5, 0.0, 26.0), [ecover("RightCover", (4.0, 0.0, 19.0))], look="V3"))
     L.wave(enemy("SMG", (4.5, 0.0, 35.0), [ecover("ShortWall", (4.0, 0.0, 28.0))], look="V5"),
            enemy("Shotgun", (-4.5, 0.0, 35.0), [ecover("Uncovered", (-3.8, 0.0, 27.5))], look="V2"))
     L.wave(enemy("M4", (-4.5, 0.0, 45.0), [ecover("RightCover", (-4.0, 0.0, 37.0))], look="V4"),
-           enemy("AK47", (3.5, 0.0, 45.0), [ecover("LeftCover", (3.0, 0.0, 38.0))]))
+           enemy("AK47", (3.5, 0.0, 45.0), [ecover("LeftCover", (2.2, 0.0, 38.5))]))
     # The road: in along the right lane, swinging to the centre, stopping short of the first cover.
     L.car = [
         {"name": "Car Road", "components": [{"type": "TargetPointPath", "pathPoints": []}], "children": [
@@ -391,14 +391,14 @@ def levels():
     add_cover(L, "RightCover", (1.5, 0.0, 17.0), side=1)
     add_cover(L, "LeftCover", (-1.5, 0.0, 27.0), side=-1)
     L.wave(bomber((0.5, 0.0, 30.0), [ecover("Uncovered", (0.3, 0.0, 10.5), [(0.5, 0, 20.0)])]),
-           enemy("AK47", (-4.5, 0.0, 26.0), [ecover("RightCover", (-4.0, 0.0, 19.0))]),
+           enemy("AK47", (-4.0, 0.0, 19.5), [ecover("RightCover", (-4.0, 0.0, 19.0))]),
            enemy("SMG", (4.5, 0.0, 26.0), [ecover("ShortWall", (4.0, 0.0, 19.0))], look="V3"))
     L.wave(bomber((-3.0, 0.0, 38.0), [ecover("Uncovered", (1.2, 0.0, 19.5), [(-2.5, 0, 28.0)])]),
            bomber((3.5, 0.0, 42.0), [ecover("Uncovered", (2.0, 0.0, 19.8), [(3.0, 0, 30.0)])]),
            enemy("M4", (4.5, 0.0, 35.0), [ecover("LeftCover", (4.0, 0.0, 28.0))], look="V5"))
     L.wave(enemy("Shotgun", (-4.5, 0.0, 45.0), [ecover("ShortWall", (-4.0, 0.0, 37.0))], look="V2"),
            bomber((0.0, 0.0, 48.0), [ecover("Uncovered", (-1.4, 0.0, 29.4), [(0.0, 0, 38.0)])]),
-           enemy("AK47", (3.5, 0.0, 45.0), [ecover("RightCover", (3.0, 0.0, 38.0))], look="V3"))
+           enemy("AK47", (3.5, 0.0, 45.0), [ecover("RightCover", (2.2, 0.0, 38.5))], look="V3"))
     parked(L, "Parked Car 1", 3.9, 4.0, 0.0, [0.7, 0.7, 0.72, 1.0])
     L.props += [bin_("Bin 1", -6.0, 12.0), hydrant("Hydrant 1", 5.5, 22.0), bin_("Bin 2", 6.0, 33.0)]
     out.append(L)
@@ -413,8 +413,8 @@ def levels():
     L.wave(boss((0.0, 0.0, 30.0), [ecover("ShortWall", (0.0, 0.0, 21.0)),
                                    ecover("RightCover", (4.0, 0.0, 30.0), [(3.5, 0, 24.0)]),
                                    ecover("LeftCover", (-4.0, 0.0, 40.0), [(-1.0, 0, 34.0)])]),
-           enemy("AK47", (-4.5, 0.0, 27.0), [ecover("LeftCover", (-4.0, 0.0, 20.0))], look="V2", armour=True),
-           enemy("SMG", (4.5, 0.0, 26.0), [ecover("Uncovered", (4.0, 0.0, 19.0))], look="V3"))
+           enemy("AK47", (-3.5, 0.0, 27.0), [ecover("LeftCover", (-2.2, 0.0, 20.5))], look="V2", armour=True),
+           enemy("SMG", (4.0, 0.0, 19.5), [ecover("Uncovered", (4.0, 0.0, 19.0))], look="V3"))
     parked(L, "Parked Car 1", -3.9, 4.0, 0.0, [0.1, 0.1, 0.1, 1.0])
     parked(L, "Parked Car 2", 3.9, 46.0, 180.0, [0.55, 0.1, 0.35, 1.0])
     L.props += [bench("Bench 1", 6.5, 12.0, -90.0), bin_("Bin 1", -6.0, 24.0)]
@@ -432,11 +432,11 @@ def levels():
                  look="V3", group="Cartel"))
     L.wave(enemy("SMG", (-4.5, 0.0, 34.0), [ecover("ShortWall", (-4.0, 0.0, 27.0))], look="V5"),
            bomber((4.0, 0.0, 40.0), [ecover("Uncovered", (-2.4, 0.0, 19.8), [(1.0, 0, 28.0)])], group="Cartel"),
-           enemy("AK47", (3.5, 0.0, 35.0), [ecover("LeftCover", (3.0, 0.0, 28.5))], look="V2", armour=True,
-                 group="Cartel", board=(1.7, 27.5)))
+           enemy("AK47", (3.5, 0.0, 35.0), [ecover("LeftCover", (2.0, 0.0, 29.0))], look="V2", armour=True,
+                 group="Cartel", board=(4.3, 27.5)))
     L.wave(enemy("Bat", (-3.0, 0.0, 44.0), [ecover("Uncovered", (1.7, 0.0, 29.4), [(-2.0, 0, 36.0)])],
                  look="V5", group="Cartel"),
-           enemy("M4", (-3.0, 0.0, 44.0), [ecover("RightCover", (-2.5, 0.0, 37.0))], look="V4", armour=True),
+           enemy("M4", (-3.0, 0.0, 44.0), [ecover("RightCover", (-1.8, 0.0, 37.5))], look="V4", armour=True),
            enemy("Shotgun", (4.5, 0.0, 44.0), [ecover("ShortWall", (4.0, 0.0, 38.0))], look="V3",
                  group="Cartel"))
     L.wave(boss((0.0, 0.0, 56.0), [ecover("ShortWall", (0.0, 0.0, 46.0)),
@@ -494,7 +494,7 @@ def sight_problems(L):
                     continue
                 yaw = math.degrees(math.atan2(ex - eye, dz))
                 lo, hi = YAW[pkind]
-                if not (lo + 2 < yaw < hi - 2):
+                if not (lo + 7 < yaw < hi - 7):
                     problems.append(f"Level {L.number} wave {wi + 1}: {pos} at {yaw:.0f} deg is out of cover {stage + 1}'s window")
                 if pkind in ("LeftCover", "RightCover"):
                     lean = 1 if pkind == "RightCover" else -1
