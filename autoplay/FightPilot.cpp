@@ -1,11 +1,9 @@
 #include "autoplay/FightPilot.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
-#include "enemies/EnemyBase.h"
 #include "core/Interfaces.h"
+#include "enemies/EnemyBase.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
 #include "engine/input/ColliderPicking.h"
@@ -91,7 +89,8 @@ bool FightPilot::FindParts(Tracked& tracked) {
         if (!collider->IsActiveAndEnabled() || !collider->GetComponent<IFireable>()) continue;
         if (!any) any = collider;
         for (size_t i = 0; i < kAimedParts.size(); ++i)
-            if (!tracked.parts[i] && collider->gameObject().Name() == kAimedParts[i]) tracked.parts[i].Reset(collider);
+            if (!tracked.parts[i] && collider->gameObject().Name() == kAimedParts[i])
+                tracked.parts[i].Reset(collider);
     }
     if (!tracked.parts[0]) tracked.parts[0].Reset(any);
     return tracked.parts[0].Get() != nullptr;
@@ -159,13 +158,6 @@ void FightPilot::Aim(const Scene& scene, const Vector3& aim, Finger& finger, boo
         offset = Vector2(local.x >= 0.f ? 4000.f : -4000.f, 0.f);
     }
     onTarget = offset.Magnitude() < kOnTarget;
-    if (getenv("KS_BOT_DEBUG")) {
-        RaycastHit h;
-        const Transform& ct = camera->transform();
-        bool any = Physics::Raycast(ct.Position() + ct.Forward(), ct.Forward(), h);
-        std::fprintf(stderr, "ray %d %s %.1f\n", any, any && h.transform ? h.transform->gameObject().Name().c_str() : "-", h.distance);
-    }
-    if (getenv("KS_BOT_DEBUG")) std::fprintf(stderr, "aim %.2f off %.0f %.0f z %.1f finger %d cross %d\n", Time::GameTime(), offset.x, offset.y, screen.z, finger.Down(), player->CrossOnEnemy());
     if (!finger.Down()) {
         finger.Hold(kAnchor);
         return;
@@ -207,18 +199,6 @@ void FightPilot::Step(const Scene& scene, double now, Finger& finger, LevelRow& 
     }
 
     const PlayerMovement* movement = player->GetComponent<PlayerMovement>();
-    if (getenv("KS_BOT_STATE") && static_cast<int>(now * 60) % 120 == 0) {
-        std::fprintf(stderr, "state t %.1f cover %s moving %d aim %d st %d bullets %d hp %.0f\n", now,
-                     movement && movement->ActiveCover() ? movement->ActiveCover()->gameObject().Name().c_str() : "-",
-                     movement ? movement->Moving() : -1, player->AimActiveNow(), static_cast<int>(player->ActiveState()),
-                     player->WeaponSettings() ? player->WeaponSettings()->bulletCount : -1, data.playerHealth);
-        for (Tracked& t : enemies_) {
-            EnemyBase* e = t.enemy.Get();
-            if (!e || e->Died()) continue;
-            const Vector3 p = e->transform().Position();
-            std::fprintf(stderr, "  enemy %s/%s at %.1f %.1f body %d hp %.0f\n", e->transform().Parent()->gameObject().Name().c_str(), e->gameObject().Name().c_str(), p.x, p.z, FindParts(t), e->Health());
-        }
-    }
     if (!movement || !movement->ActiveCover() || movement->Moving()) {
         LetGo(finger);
         return;

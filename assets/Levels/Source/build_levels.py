@@ -183,7 +183,7 @@ class Level:
         self.waves.append(list(enemies))
 
     def build(self):
-        root = f"Level {self.number}"
+        root = self.title
         covers, walls = [], []
         for i, (kind, pos, route) in enumerate(self.player_covers):
             name = f"Cover {i + 1}"
@@ -296,9 +296,13 @@ def levels():
     add_cover(L, "RightCover", (1.0, 0.0, 8.0))
     add_cover(L, "ShortWall", (-1.0, 0.0, 16.0), side=-1)
     L.wave(enemy("Pistol1", (-4.0, 0.0, 27.0), [ecover("Uncovered", (-2.5, 0.0, 20.0), [(-4.0, 0, 24.0)])]),
-           enemy("Pistol1", (4.0, 0.0, 20.5), [ecover("RightCover", (4.0, 0.0, 20.0))], look="V3"))
+           enemy("Pistol1", (4.0, 0.0, 20.5), [ecover("RightCover", (4.0, 0.0, 20.0))], look="V3"),
+           enemy("Pistol1", (-0.5, 0.0, 15.5), [ecover("Uncovered", (-0.5, 0.0, 15.0))], look="V2"),
+           enemy("Pistol2", (2.5, 0.0, 16.5), [ecover("Uncovered", (2.5, 0.0, 16.0))], look="V4"))
     L.wave(enemy("Pistol1", (-4.5, 0.0, 36.0), [ecover("LeftCover", (-4.0, 0.0, 28.0))], look="V5"),
-           enemy("Pistol2", (4.5, 0.0, 36.0), [ecover("RightCover", (4.0, 0.0, 28.0))]))
+           enemy("Pistol2", (4.5, 0.0, 36.0), [ecover("RightCover", (4.0, 0.0, 28.0))]),
+           enemy("Pistol1", (1.0, 0.0, 23.5), [ecover("Uncovered", (1.0, 0.0, 23.0))], look="V4"),
+           enemy("Pistol1", (-1.5, 0.0, 24.5), [ecover("Uncovered", (-1.5, 0.0, 24.0))], look="V1"))
     parked(L, "Parked Car 1", -3.9, 4.0, 0.0, [0.6, 0.1, 0.1, 1.0])
     parked(L, "Parked Car 2", 3.9, 33.0, 180.0, [0.2, 0.3, 0.6, 1.0])
     L.props += [bin_("Bin 1", 6.0, 11.0), bench("Bench 1", -6.5, 12.0, 90.0), hydrant("Hydrant 1", 5.5, 24.0)]
@@ -310,7 +314,8 @@ def levels():
     add_cover(L, "RightCover", (-1.0, 0.0, 17.0), side=-1)
     add_cover(L, "ShortWall", (1.0, 0.0, 26.0), side=1)
     L.wave(enemy("Shotgun", (-3.0, 0.0, 24.0), [ecover("Uncovered", (-3.0, 0.0, 16.0))], look="V2"),
-           enemy("SMG", (4.0, 0.0, 25.0), [ecover("ShortWall", (4.0, 0.0, 18.0))]))
+           enemy("SMG", (4.0, 0.0, 25.0), [ecover("ShortWall", (4.0, 0.0, 18.0))]),
+           enemy("SMG", (1.5, 0.0, 14.5), [ecover("Uncovered", (1.5, 0.0, 14.0))], look="V4"))
     L.wave(enemy("SMG", (-4.5, 0.0, 33.0), [ecover("RightCover", (-4.0, 0.0, 26.0))], look="V3"),
            enemy("Shotgun", (4.5, 0.0, 33.0), [ecover("LeftCover", (4.0, 0.0, 25.0))], look="V5"))
     L.wave(enemy("SMG", (-4.0, 0.0, 44.0), [ecover("ShortWall", (-3.5, 0.0, 35.0))]),
@@ -348,7 +353,7 @@ def levels():
     add_cover(L, "RightCover", (1.5, 0.0, 27.0), side=1)
     L.wave(enemy("AK47", (-4.5, 0.0, 26.0), [ecover("RightCover", (-4.0, 0.0, 19.0))], look="V2", armour=True,
                  board=(-2.9, 18.2)),
-           enemy("Pistol2", (3.0, 0.0, 26.0), [ecover("ShortWall", (2.0, 0.0, 19.5))], look="V1"))
+           enemy("Pistol2", (3.0, 0.0, 26.0), [ecover("ShortWall", (1.0, 0.0, 20.0))], look="V1"))
     L.wave(enemy("SMG", (4.5, 0.0, 35.0), [ecover("LeftCover", (4.0, 0.0, 28.0))], look="V4", armour=True,
                  board=(2.6, 27.0)),
            enemy("Shotgun", (-4.5, 0.0, 35.0), [ecover("Uncovered", (-3.8, 0.0, 27.0))], look="V3"))
@@ -366,11 +371,12 @@ def levels():
     add_cover(L, "ShortWall", (-1.0, 0.0, 17.0), side=-1)
     add_cover(L, "LeftCover", (-1.5, 0.0, 27.0), side=-1)
     L.wave(enemy("AK47", (-3.5, 0.0, 26.0), [ecover("LeftCover", (-2.2, 0.0, 19.5))]),
-           enemy("Pistol2", (4.5, 0.0, 26.0), [ecover("RightCover", (4.0, 0.0, 19.0))], look="V3"))
+           enemy("Pistol2", (4.5, 0.0, 26.0), [ecover("RightCover", (4.0, 0.0, 19.0))], look="V3"),
+           enemy("Pistol2", (0.5, 0.0, 22.5), [ecover("Uncovered", (0.5, 0.0, 22.0))], look="V1"))
     L.wave(enemy("SMG", (4.5, 0.0, 35.0), [ecover("ShortWall", (4.0, 0.0, 28.0))], look="V5"),
            enemy("Shotgun", (-4.5, 0.0, 35.0), [ecover("Uncovered", (-3.8, 0.0, 27.5))], look="V2"))
     L.wave(enemy("M4", (-4.5, 0.0, 45.0), [ecover("RightCover", (-4.0, 0.0, 37.0))], look="V4"),
-           enemy("AK47", (3.5, 0.0, 45.0), [ecover("LeftCover", (2.2, 0.0, 38.5))]))
+           enemy("AK47", (3.5, 0.0, 45.0), [ecover("LeftCover", (1.2, 0.0, 39.0))]))
     # The road: in along the right lane, swinging to the centre, stopping short of the first cover.
     L.car = [
         {"name": "Car Road", "components": [{"type": "TargetPointPath", "pathPoints": []}], "children": [
@@ -392,13 +398,14 @@ def levels():
     add_cover(L, "LeftCover", (-1.5, 0.0, 27.0), side=-1)
     L.wave(bomber((0.5, 0.0, 30.0), [ecover("Uncovered", (0.3, 0.0, 10.5), [(0.5, 0, 20.0)])]),
            enemy("AK47", (-4.0, 0.0, 19.5), [ecover("RightCover", (-4.0, 0.0, 19.0))]),
-           enemy("SMG", (4.5, 0.0, 26.0), [ecover("ShortWall", (4.0, 0.0, 19.0))], look="V3"))
+           enemy("SMG", (4.5, 0.0, 26.0), [ecover("ShortWall", (4.0, 0.0, 19.0))], look="V3"),
+           enemy("SMG", (0.8, 0.0, 22.5), [ecover("Uncovered", (0.8, 0.0, 22.0))], look="V4"))
     L.wave(bomber((-3.0, 0.0, 38.0), [ecover("Uncovered", (1.2, 0.0, 19.5), [(-2.5, 0, 28.0)])]),
            bomber((3.5, 0.0, 42.0), [ecover("Uncovered", (2.0, 0.0, 19.8), [(3.0, 0, 30.0)])]),
            enemy("M4", (4.5, 0.0, 35.0), [ecover("LeftCover", (4.0, 0.0, 28.0))], look="V5"))
     L.wave(enemy("Shotgun", (-4.5, 0.0, 45.0), [ecover("ShortWall", (-4.0, 0.0, 37.0))], look="V2"),
            bomber((0.0, 0.0, 48.0), [ecover("Uncovered", (-1.4, 0.0, 29.4), [(0.0, 0, 38.0)])]),
-           enemy("AK47", (3.5, 0.0, 45.0), [ecover("RightCover", (2.2, 0.0, 38.5))], look="V3"))
+           enemy("AK47", (3.5, 0.0, 45.0), [ecover("RightCover", (1.2, 0.0, 39.0))], look="V3"))
     parked(L, "Parked Car 1", 3.9, 4.0, 0.0, [0.7, 0.7, 0.72, 1.0])
     L.props += [bin_("Bin 1", -6.0, 12.0), hydrant("Hydrant 1", 5.5, 22.0), bin_("Bin 2", 6.0, 33.0)]
     out.append(L)
@@ -414,7 +421,8 @@ def levels():
                                    ecover("RightCover", (4.0, 0.0, 30.0), [(3.5, 0, 24.0)]),
                                    ecover("LeftCover", (-4.0, 0.0, 40.0), [(-1.0, 0, 34.0)])]),
            enemy("AK47", (-3.5, 0.0, 27.0), [ecover("LeftCover", (-2.2, 0.0, 20.5))], look="V2", armour=True),
-           enemy("SMG", (4.0, 0.0, 19.5), [ecover("Uncovered", (4.0, 0.0, 19.0))], look="V3"))
+           enemy("SMG", (4.0, 0.0, 19.5), [ecover("Uncovered", (4.0, 0.0, 19.0))], look="V3"),
+           enemy("Shotgun", (1.0, 0.0, 15.5), [ecover("Uncovered", (1.0, 0.0, 15.0))], look="V5"))
     parked(L, "Parked Car 1", -3.9, 4.0, 0.0, [0.1, 0.1, 0.1, 1.0])
     parked(L, "Parked Car 2", 3.9, 46.0, 180.0, [0.55, 0.1, 0.35, 1.0])
     L.props += [bench("Bench 1", 6.5, 12.0, -90.0), bin_("Bin 1", -6.0, 24.0)]
@@ -428,12 +436,13 @@ def levels():
     add_cover(L, "Uncovered", (0.0, 0.0, 37.0), side=1)
     L.wave(enemy("Pistol2", (-4.5, 0.0, 26.0), [ecover("Uncovered", (-3.8, 0.0, 18.0))], look="V1"),
            enemy("Shotgun", (4.5, 0.0, 26.0), [ecover("RightCover", (4.0, 0.0, 19.0))], group="Cartel"),
+           enemy("SMG", (1.5, 0.0, 20.5), [ecover("Uncovered", (1.5, 0.0, 20.0))], look="V4", group="Cartel"),
            enemy("Knife", (0.0, 0.0, 30.0), [ecover("Uncovered", (-0.2, 0.0, 10.4), [(0.5, 0, 18.0)])],
                  look="V3", group="Cartel"))
     L.wave(enemy("SMG", (-4.5, 0.0, 34.0), [ecover("ShortWall", (-4.0, 0.0, 27.0))], look="V5"),
            bomber((4.0, 0.0, 40.0), [ecover("Uncovered", (-2.4, 0.0, 19.8), [(1.0, 0, 28.0)])], group="Cartel"),
-           enemy("AK47", (3.5, 0.0, 35.0), [ecover("LeftCover", (2.0, 0.0, 29.0))], look="V2", armour=True,
-                 group="Cartel", board=(4.3, 27.5)))
+           enemy("AK47", (-3.5, 0.0, 35.0), [ecover("LeftCover", (-3.0, 0.0, 29.0))], look="V2", armour=True,
+                 board=(-4.3, 27.5)))
     L.wave(enemy("Bat", (-3.0, 0.0, 44.0), [ecover("Uncovered", (1.7, 0.0, 29.4), [(-2.0, 0, 36.0)])],
                  look="V5", group="Cartel"),
            enemy("M4", (-3.0, 0.0, 44.0), [ecover("RightCover", (-1.8, 0.0, 37.5))], look="V4", armour=True),
@@ -504,6 +513,15 @@ def sight_problems(L):
                         if wx0 < x < wx1:
                             problems.append(f"Level {L.number} wave {wi + 1}: {pos} is behind cover {stage + 1}'s wall")
                             break
+                    # The bullet leaves the gun in the right hand, 0.3 m right of the eye and ahead of it:
+                    # from a LeftCover it must clear the whole wall too.
+                    if pkind == "LeftCover":
+                        gx, gz = eye + 0.3, pz + 0.3
+                        for wz in (pz + 0.6, pz + 0.8):
+                            x = gx + (ex - gx) * (wz - gz) / (ez - gz)
+                            if wx0 < x < wx1:
+                                problems.append(f"Level {L.number} wave {wi + 1}: shots at {pos} hit cover {stage + 1}'s wall")
+                                break
     return problems
 
 
