@@ -10,7 +10,8 @@
 
 namespace ks::autoplay {
 
-AutoplayBot::AutoplayBot(int levels, bool progress) : levels_(levels), progress_(progress) {}
+AutoplayBot::AutoplayBot(int levels, bool progress, ReportListener onReport)
+    : levels_(levels), progress_(progress), onReport_(std::move(onReport)) {}
 
 bool AutoplayBot::AllWon() const {
     if (static_cast<int>(rows_.size()) < levels_) return false;
@@ -158,6 +159,7 @@ int AutoplayBot::Finish() {
     if (progress_) std::fputs("\n", stderr);
     std::fputs(Table().c_str(), stdout);
     std::fflush(stdout);
+    if (onReport_) onReport_(rows_);
     return AllWon() ? 0 : 1;
 }
 

@@ -13,6 +13,7 @@
 //   a terminal; nothing the bot decides depends on it, so a seed gives the same table every time.
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,11 @@ public:
     static constexpr double kLevelTimeLimit = 300;  // game seconds
     static constexpr double kStartPause = 0.3;      // seconds before pressing a button that appeared
 
+    // Told the rows once the run is over (tests read the report this way).
+    using ReportListener = std::function<void(const std::vector<LevelRow>&)>;
+
     // `progress`: write the progress line to standard error.
-    AutoplayBot(int levels, bool progress);
+    AutoplayBot(int levels, bool progress, ReportListener onReport = nullptr);
 
     void FeedInput(Scene& scene) override;
     bool Finished() const override { return finished_; }
@@ -54,6 +58,7 @@ private:
 
     int levels_;
     bool progress_;
+    ReportListener onReport_;
     Finger finger_;
     MergeScreenPilot merge_;
     FightPilot fight_;
