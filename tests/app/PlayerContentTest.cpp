@@ -15,6 +15,7 @@
 #include "engine/assets/Instantiate.h"
 #include "engine/camera/Camera.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/ShapeRenderer.h"
 #include "engine/services/Files.h"
@@ -25,6 +26,7 @@
 #include "persistence/PrefManager.h"
 #include "player/AnimationController.h"
 #include "player/CameraMovement.h"
+#include "player/CarController.h"
 #include "player/PlayerController.h"
 #include "player/PlayerMovement.h"
 #include "player/WeaponController.h"
@@ -170,7 +172,8 @@ Box WorldBox(const BoxCollider& box) {
 }
 
 TEST_F(PlayerContentTest, EveryLevelGivesEachCoverItsWallAndRunsPassThem) {
-    for (const char* levelName : {"Level 1", "Level 2", "Level 3"}) {
+    for (const char* levelName :
+         {"Level 1", "Level 2", "Level 3", "Level 4", "Level 5", "Level 6", "Level 7", "Level 8"}) {
         game.NewScene();
         AssetError error;
         const Template* level =
@@ -237,12 +240,28 @@ TEST_F(PlayerContentTest, EveryLevelGivesEachCoverItsWallAndRunsPassThem) {
     }
 }
 
+// The crosshair's ray (the camera's forward) meets the player's own body or collider first. Enemies may
+// well stand in the view: the levels' first waves are on the street when the player takes cover.
+bool ViewRestsOnPlayer(const Camera& camera) {
+    const Transform& eye = camera.transform();
+    RaycastHit hit;
+    if (!Physics::Raycast(eye.Position() + eye.Forward(), eye.Forward(), hit) || !hit.transform) return false;
+    for (const Transform* t = hit.transform; t; t = t->Parent())
+        if (t->gameObject().Name() == "Player") return true;
+    return false;
+}
+
 TEST_F(PlayerContentTest, AtEveryCoverTheCameraFramesThePlayerAndLeansOutClearOfTheWall) {
-    for (int levelNumber = 1; levelNumber <= 3; ++levelNumber) {
+    for (int levelNumber = 1; levelNumber <= 8; ++levelNumber) {
         const std::string levelName = "Level " + std::to_string(levelNumber);
         PrefManager::SetLevel(levelNumber);
         LoadMain();
         ActionManager::StartLevel.Raise();
+        // A level that opens in a car holds the fight until the player is out of it.
+        if (const CarController* car = game.ActiveScene().FindFirstObjectOfType<CarController>()) {
+            for (int f = 0; f < 60 * 20 && car->HoldingTheFight(); ++f) game.engine.Frame();
+            ASSERT_FALSE(car->HoldingTheFight()) << levelName << ": the car sequence ends";
+        }
         GameManager::Instance().GameStart.Raise();
         const LevelController* level = game.ActiveScene().FindFirstObjectOfType<LevelController>();
         ASSERT_NE(level, nullptr) << levelName;
@@ -263,7 +282,7 @@ TEST_F(PlayerContentTest, AtEveryCoverTheCameraFramesThePlayerAndLeansOutClearOf
             EXPECT_GT(onScreen.z, 0.5f) << name << ": the player stands in front of the camera";
             EXPECT_TRUE(onScreen.x > 0.f && onScreen.x < 1080.f && onScreen.y > 0.f && onScreen.y < 1920.f)
                 << name << ": and in the picture";
-            EXPECT_FALSE(Player().CrossOnEnemy()) << name << ": the view does not rest on the player";
+            EXPECT_FALSE(ViewRestsOnPlayer(*camera)) << name << ": the view does not rest on the player";
 
             ActionManager::AimActive.Raise(true);
             game.engine.RunFor(1.2);
@@ -274,7 +293,7 @@ TEST_F(PlayerContentTest, AtEveryCoverTheCameraFramesThePlayerAndLeansOutClearOf
                 EXPECT_FALSE(wall.Contains(eye, 0.05f)) << name << ": the eye is clear of every wall";
                 EXPECT_FALSE(wall.Contains(ahead, 0.0f)) << name << ": and so is the view ahead";
             }
-            EXPECT_FALSE(Player().CrossOnEnemy()) << name;
+            EXPECT_FALSE(ViewRestsOnPlayer(*camera)) << name;
             // The first-person arms hold the gun in the picture, below the crosshair.
             ASSERT_NE(Player().WeaponController(), nullptr) << name;
             const Vector3 muzzle =

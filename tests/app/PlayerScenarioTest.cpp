@@ -109,12 +109,20 @@ protected:
             if (e["kind"] == "hub" && e["slot"] == slot) out.push_back({e["t"].get<double>(), e["args"]});
         return out;
     }
-    // The player's shots: bullets asked of the pool.
-    static std::vector<double> Shots(const std::vector<Json>& trace) {
+    // The player's shots: bullets asked of the pool at the player's gun, at the first cover. The enemies'
+    // bullets start at their guns, further up the street.
+    std::vector<double> Shots(const std::vector<Json>& trace) const {
+        const Json level = ReadJson(assetsDir / "Levels/Prefabs/Level 1.template.json");
+        const Vector3 cover = Position(Child(Child(level, "Player Covers"), "Cover 1"));
         std::vector<double> out;
-        for (const Json& e : trace)
-            if (e["kind"] == "query" && e["slot"] == "GetItemFromPool" && e["args"][0] == "PistolBullet")
+        for (const Json& e : trace) {
+            if (e["kind"] != "query" || e["slot"] != "GetItemFromPool" || e["args"][0] != "PistolBullet")
+                continue;
+            const Json& at = e["args"][1];
+            const Vector3 from(at[0].get<float>(), at[1].get<float>(), at[2].get<float>());
+            if (Vector3::Distance(Vector3(from.x, 0.f, from.z), cover) < 2.5f)
                 out.push_back(e["t"].get<double>());
+        }
         return out;
     }
     static double GameStart(const std::vector<Json>& trace) {

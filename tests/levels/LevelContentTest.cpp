@@ -27,15 +27,15 @@ protected:
     void SetUp() override { levels_test::RegisterLevelTestTypes(); }
 };
 
-TEST_F(LevelContentTest, TheLevelListHoldsLevelOneToThreeInLevelsFindOrder) {
+TEST_F(LevelContentTest, TheLevelListHoldsLevelOneToEightInLevelsFindOrderAndLoopsFromLevelFour) {
     AssetError error;
     const LevelManager* list = AssetDatabase::Load<LevelManager>(kDefaultLevelListPath, &error);
     ASSERT_NE(list, nullptr) << error.Message();
-    ASSERT_GE(list->levelsCount, 3);
+    ASSERT_EQ(list->levelsCount, 8);
     EXPECT_EQ(list->levelsCount, static_cast<int>(list->scriptables.size()));
-    EXPECT_EQ(list->scriptables[0].Name(), "Level 1");
-    EXPECT_EQ(list->scriptables[1].Name(), "Level 2");
-    EXPECT_EQ(list->scriptables[2].Name(), "Level 3");
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(list->scriptables[i].Name(), "Level " + std::to_string(i + 1));
+    // After the eighth level the list replays from the fourth (armour and target boards) on.
+    EXPECT_EQ(LevelManager::ChooseLevelIndex(9, list->levelsCount, list->loopStartLevelIndex), 3);
 
     LevelManager found;
     found.FindLevels();
@@ -96,7 +96,7 @@ TEST_F(LevelContentTest, TheFirstLevelOpensAndStartsItsFirstWave) {
     game.BuildScene(R"([{"name": "ZelmManagers", "components": [
         {"type": "ZelmManagers", "levelManager": {"asset": "managers/LevelManager"}}]}])");
     game.engine.Frame();
-    GameObject* level = game.ActiveScene().Find("Level 1(Clone)");
+    GameObject* level = game.ActiveScene().Find("First Fight(Clone)");
     ASSERT_NE(level, nullptr);
     int routes = 0;
     size_t covers = 0;
@@ -115,7 +115,7 @@ TEST_F(LevelContentTest, TheFirstLevelOpensAndStartsItsFirstWave) {
     ASSERT_EQ(waves.size(), 2u);
     EXPECT_TRUE(waves[0]->waveStarted);
     EXPECT_FALSE(waves[1]->waveStarted);
-    EXPECT_EQ(waves[0]->enemies.size(), 2u);
+    EXPECT_EQ(waves[0]->enemies.size(), 4u);
 }
 
 TEST_F(LevelContentTest, TheTestLevelWithoutWavesIsWonOneSecondAfterTheFightStarts) {

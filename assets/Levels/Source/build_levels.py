@@ -269,18 +269,21 @@ def ecover(kind, pos, via=()):
     return (kind, pos, [(-(vx - x), 0.0, -(vz - z)) for vx, _, vz in via])
 
 
-def pcover(kind, pos, prev, side):
+def pcover(kind, pos, prev, side, prev_kind="RightCover"):
     """A player cover at pos, run to from the previous cover `prev` (world) leaving on `side` (+1 right)."""
     x, _, z = pos
     px, _, pz = prev
-    exit_point = (px + side * 1.35 - x, 0.0, pz - 0.7 - z)
+    # Round the previous wall: a tall one is narrow, a short wall reaches a metre to each side.
+    reach = 1.8 if prev_kind == "ShortWall" else 1.35
+    exit_point = (px + side * reach - x, 0.0, pz - 1.0 - z)
     approach = (0.0, 0.0, -2.5)
     return (kind, pos, [exit_point, approach] if prev != (0.0, 0.0, 0.0) else [(-0.5 * x, 0.0, -3.0)])
 
 
 def add_cover(level, kind, pos, side=1):
     prev = level.player_covers[-1][1] if level.player_covers else (0.0, 0.0, 0.0)
-    k, p, route = pcover(kind, pos, prev, side)
+    prev_kind = level.player_covers[-1][0] if level.player_covers else "Uncovered"
+    k, p, route = pcover(kind, pos, prev, side, prev_kind)
     level.player(k, p, route)
 
 
@@ -353,12 +356,12 @@ def levels():
     add_cover(L, "RightCover", (1.5, 0.0, 27.0), side=1)
     L.wave(enemy("AK47", (-4.5, 0.0, 26.0), [ecover("RightCover", (-4.0, 0.0, 19.0))], look="V2", armour=True,
                  board=(-2.9, 18.2)),
-           enemy("Pistol2", (3.0, 0.0, 26.0), [ecover("ShortWall", (1.0, 0.0, 20.0))], look="V1"))
+           enemy("Pistol2", (-0.5, 0.0, 26.0), [ecover("ShortWall", (-0.5, 0.0, 20.5))], look="V1"))
     L.wave(enemy("SMG", (4.5, 0.0, 35.0), [ecover("LeftCover", (4.0, 0.0, 28.0))], look="V4", armour=True,
                  board=(2.6, 27.0)),
            enemy("Shotgun", (-4.5, 0.0, 35.0), [ecover("Uncovered", (-3.8, 0.0, 27.0))], look="V3"))
     L.wave(enemy("M4", (-3.0, 0.0, 45.0), [ecover("ShortWall", (-1.8, 0.0, 37.5))], look="V2", armour=True),
-           enemy("AK47", (4.5, 0.0, 45.0), [ecover("RightCover", (4.0, 0.0, 38.0))], look="V4", armour=True,
+           enemy("AK47", (4.5, 0.0, 45.0), [ecover("RightCover", (4.0, 0.0, 38.0))], look="V4",
                  board=(2.8, 36.8)),
            enemy("Pistol2", (0.0, 0.0, 46.0), [ecover("Uncovered", (0.5, 0.0, 39.0))], look="V5"))
     L.props += [bin_("Bin 1", 6.0, 6.0), bench("Bench 1", -6.5, 15.0, 90.0), hydrant("Hydrant 1", 5.5, 30.0)]
@@ -369,7 +372,7 @@ def levels():
     L = Level(5, "Drive In", 52.0, 5)
     add_cover(L, "RightCover", (1.5, 0.0, 8.0))
     add_cover(L, "ShortWall", (-1.0, 0.0, 17.0), side=-1)
-    add_cover(L, "LeftCover", (-1.5, 0.0, 27.0), side=-1)
+    add_cover(L, "LeftCover", (-1.5, 0.0, 27.0), side=1)
     L.wave(enemy("AK47", (-3.5, 0.0, 26.0), [ecover("LeftCover", (-2.2, 0.0, 19.5))]),
            enemy("Pistol2", (4.5, 0.0, 26.0), [ecover("RightCover", (4.0, 0.0, 19.0))], look="V3"),
            enemy("Pistol2", (0.5, 0.0, 22.5), [ecover("Uncovered", (0.5, 0.0, 22.0))], look="V1"))
@@ -416,12 +419,12 @@ def levels():
     L = Level(7, "Boss Lane", 56.0, 7)
     add_cover(L, "RightCover", (1.5, 0.0, 8.0))
     add_cover(L, "ShortWall", (-1.0, 0.0, 18.0), side=-1)
-    add_cover(L, "LeftCover", (-1.5, 0.0, 28.0), side=-1)
-    L.wave(boss((0.0, 0.0, 30.0), [ecover("ShortWall", (0.0, 0.0, 21.0)),
+    add_cover(L, "LeftCover", (-1.5, 0.0, 28.0), side=1)
+    L.wave(boss((1.5, 0.0, 30.0), [ecover("ShortWall", (1.5, 0.0, 21.5)),
                                    ecover("RightCover", (4.0, 0.0, 30.0), [(3.5, 0, 24.0)]),
                                    ecover("LeftCover", (-4.0, 0.0, 40.0), [(-1.0, 0, 34.0)])]),
            enemy("AK47", (-3.5, 0.0, 27.0), [ecover("LeftCover", (-2.2, 0.0, 20.5))], look="V2", armour=True),
-           enemy("SMG", (4.0, 0.0, 19.5), [ecover("Uncovered", (4.0, 0.0, 19.0))], look="V3"),
+           enemy("SMG", (3.0, 0.0, 14.5), [ecover("Uncovered", (3.0, 0.0, 14.0))], look="V3"),
            enemy("Shotgun", (1.0, 0.0, 15.5), [ecover("Uncovered", (1.0, 0.0, 15.0))], look="V5"))
     parked(L, "Parked Car 1", -3.9, 4.0, 0.0, [0.1, 0.1, 0.1, 1.0])
     parked(L, "Parked Car 2", 3.9, 46.0, 180.0, [0.55, 0.1, 0.35, 1.0])
