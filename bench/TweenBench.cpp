@@ -209,6 +209,7 @@ void BM_SideBySide_Ratio(benchmark::State& state) {
         oursTime += t1 - t0;
         theirTime += t2 - t1;
     }
+    const uint64_t allocations = ks::bench::AllocationCount() - before;
     const double updates = static_cast<double>(state.iterations()) * kTweens;
     const double oursNs = std::chrono::duration<double, std::nano>(oursTime).count() / updates;
     const double theirNs = std::chrono::duration<double, std::nano>(theirTime).count() / updates;
@@ -216,7 +217,7 @@ void BM_SideBySide_Ratio(benchmark::State& state) {
     state.counters["tweeny_ns_per_update"] = theirNs;
     state.counters["ours_over_tweeny"] = oursNs / theirNs;
     state.counters["allocs_per_frame"] =
-        static_cast<double>(ks::bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(completions);
 }
 BENCHMARK(BM_SideBySide_Ratio)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
