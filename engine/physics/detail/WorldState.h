@@ -150,6 +150,16 @@ inline uint64_t PairKey(uint32_t a, uint32_t b) {
 // Bullet's hook for the child shapes of compounds: false for a pair of ignored colliders.
 bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b);
 
+// Pool sizes for our scale. Bullet's defaults (4,096 contact manifolds and as many collision algorithms,
+// about 4 MB) suit worlds far bigger than a street fight; a level has a few hundred touching pairs, a big
+// fight with its ragdolls on the ground under a thousand. Past a pool's size Bullet falls back to the heap.
+inline btDefaultCollisionConstructionInfo CollisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 }  // namespace physics_detail
 
 struct PhysicsWorld::Impl {
@@ -164,7 +174,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorld& owner;
     Scene& scene;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{physics_detail::CollisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
