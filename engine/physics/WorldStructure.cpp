@@ -67,8 +67,9 @@ void PhysicsWorld::Impl::ApplyStructure() {
     if (structureDirty) {
         structureDirty = false;
         placing.swap(pending);
-        for (int slot : placing)
-            if (ColliderRecord* r = colliders.Get(slot); r && !r->placed) Place(*r);
+        for (const physics_detail::PendingCollider& p : placing)
+            if (ColliderRecord* r = colliders.Get(p.slot); r && r->serial == p.serial && !r->placed)
+                Place(*r);
         placing.clear();
         bodies.ForEach([&](BodyRecord& b) {
             if (b.dirty) BuildBody(b);
@@ -131,7 +132,7 @@ void PhysicsWorld::Impl::Unplace(ColliderRecord& r) {
     r.placed = false;
     r.body = -1;
     r.childIndex = -1;
-    pending.push_back(r.slot);
+    pending.push_back({r.slot, r.serial});
     structureDirty = true;
 }
 
@@ -319,6 +320,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     b.lastRotation = pose.rotation;
     b.scale = pose.scale;
     b.bulletPose = bodyPose;
+    QueueJointsOf(b);  // its mode may have changed, or its frames
     // Joint frames are given relative to the centre of mass: a new centre means new frames.
     if (!ApproxEqual(com, b.centerOfMass, 1e-6f) || b.generation == 0) {
         ++b.generation;

@@ -178,12 +178,12 @@ void PhysicsWorld::Impl::WriteBack() {
         Transform& t = b.body->transform();
         const btTransform& pose = b.rigid->getWorldTransform();
         if (pose == b.bulletPose) {
-            if (!b.linked || t.Parent() != b.parentWhenLinked) {
+            if (b.linkedVersion != bodySetVersion || t.Parent() != b.parentWhenLinked) {
                 b.parentWhenLinked = t.Parent();
                 b.parentBody = t.Parent() ? FindBodyFor(*t.Parent()) : -1;
                 const BodyRecord* parent = bodies.Get(b.parentBody);
                 b.parentBodySerial = parent ? parent->serial : 0;
-                b.linked = true;
+                b.linkedVersion = bodySetVersion;
             }
             const BodyRecord* parent = bodies.Get(b.parentBody);
             if (!parent || parent->serial != b.parentBodySerial || parent->writtenAtStep != stepCount)

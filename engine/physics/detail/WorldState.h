@@ -92,11 +92,12 @@ struct BodyRecord {
     // compound's per-child work (the common case: a ragdoll bone, a bullet, a dropped gun).
     bool direct = false;
     // The nearest body above (for write-back order), found again when the parent or the set of bodies
-    // changes.
+    // changes (the world's bodySetVersion moves on).
     int parentBody = -1;
     uint32_t parentBodySerial = 0;
     const Transform* parentWhenLinked = nullptr;
-    bool linked = false;
+    uint64_t linkedVersion = 0;
+    std::vector<int> joints;  // slots of the joints built on this body (as either side)
     uint64_t writtenAtStep = 0;
     bool warnedMass = false;
     bool teleported = false;  // Rigidbody::Teleport since the last sync: a jump, not a move
@@ -121,6 +122,16 @@ struct JointRecord {
     const Rigidbody* connected = nullptr;  // the connected body when last built or tried
     bool tried = false;
     bool warned = false;
+    bool queued = false;    // in the world's jointQueue
+    int activeIndex = -1;   // in the world's activeJoints: its constraint is enabled
+    int waitingIndex = -1;  // in the world's waitingJoints: it has no constraint
+};
+
+// A collider slot waiting to be placed, with the serial of the record it was queued for (a slot freed and
+// reused meanwhile holds another record).
+struct PendingCollider {
+    int slot = -1;
+    uint32_t serial = 0;
 };
 
 struct TriggerPair {
@@ -187,13 +198,18 @@ struct PhysicsWorld::Impl {
     physics_detail::SlotList<BodyRecord> bodies;
     physics_detail::SlotList<JointRecord> joints;
     std::unordered_map<const GameObject*, int> bodyByObject;
-    std::vector<int> pending;  // collider slots waiting to be placed
-    std::vector<int> placing;
+    std::vector<physics_detail::PendingCollider> pending;  // colliders waiting to be placed
+    std::vector<physics_detail::PendingCollider> placing;
     bool structureDirty = false;
     bool jointsDirty = false;
     uint32_t nextSerial = 1;
     float lastStep = 0.02f;
     std::unordered_set<uint64_t> ignored;  // pairs of collider instance ids
+    // Each collider's partners in ignored pairs, so that forgetting a collider touches only its own pairs.
+    std::unordered_map<uint32_t, std::vector<uint32_t>> ignoredPartners;
+    uint64_t bodySetVersion = 1;       // moves on when a body comes or goes: nearest bodies above may change
+    std::vector<int> attachedScratch;  // collider slots, while a body lets go of them
+    std::vector<int> jointQueue, jointWork, activeJoints, waitingJoints;  // joint slots
 
     std::vector<physics_detail::TriggerPair> pairs;  // overlapping now, sorted by key
     std::vector<physics_detail::TriggerPair> foundPairs, mergedPairs;
@@ -217,6 +233,8 @@ struct PhysicsWorld::Impl {
     void RemoveBody(Rigidbody& b);
     void AddJoint(CharacterJoint& j);
     void RemoveJoint(CharacterJoint& j);
+    // Appends the slots of the placed colliders on t and below it.
+    void CollectPlacedBelow(const Transform& t, std::vector<int>& out) const;
     void Step(float dt);
     // The body's record, built and up to date with its authored mode and mass; nullptr if not in this world.
     BodyRecord* ReadyBody(const Rigidbody& b);
@@ -243,8 +261,15 @@ struct PhysicsWorld::Impl {
     void SetColliderWorld(ColliderRecord& r, const btTransform& world);
     void WriteBack();
 
-    // Joints (WorldJoints.cpp).
+    // Joints (WorldJoints.cpp). A sync checks the joints that can change what the simulation does: those
+    // in the solver (enabled), those without a constraint, and those queued by a change to one of their
+    // bodies; a joint between two kinematic bodies waits, disabled, until one of those happens to it.
     void UpdateJoints();
+    void CheckJoint(JointRecord& j, bool bodiesChanged);
+    void QueueJoint(int slot);
+    void QueueJointsOf(const BodyRecord& b);
+    void SetJointEnabled(JointRecord& j, bool enabled);
+    void SetJointWaiting(JointRecord& j, bool waiting);
     void BuildJoint(JointRecord& j);
     void DropJoint(JointRecord& j);
     void DropJointsOf(int bodySlot);
