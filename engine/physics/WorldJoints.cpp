@@ -101,13 +101,16 @@ void PhysicsWorld::Impl::QueueJointsOf(const BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::SetJointEnabled(JointRecord& j, bool enabled) {
-    j.constraint->setEnabled(enabled);
     if (enabled == (j.activeIndex >= 0)) return;
+    // Only enabled joints are in Bullet's world: the solver never walks the joints of animated ragdolls,
+    // and taking one out costs a search of the enabled ones only.
     if (enabled) {
+        world.addConstraint(j.constraint.get(), !j.applied.enableCollision);
         j.activeIndex = static_cast<int>(activeJoints.size());
         activeJoints.push_back(j.slot);
         return;
     }
+    world.removeConstraint(j.constraint.get());
     const int last = activeJoints.back();
     activeJoints[static_cast<size_t>(j.activeIndex)] = last;
     joints.Get(last)->activeIndex = j.activeIndex;
@@ -215,7 +218,6 @@ void PhysicsWorld::Impl::BuildJoint(JointRecord& j) {
     SoftenLimit(c, 3, joint.twistLimitSpring, lastStep);
     SoftenLimit(c, 4, joint.swingLimitSpring, lastStep);
     SoftenLimit(c, 5, joint.swingLimitSpring, lastStep);
-    world.addConstraint(&c, !joint.enableCollision);
     j.serialA = own.serial;
     j.generationA = own.generation;
     j.serialB = connected ? connected->serial : 0;
@@ -228,8 +230,7 @@ void PhysicsWorld::Impl::BuildJoint(JointRecord& j) {
 
 void PhysicsWorld::Impl::DropJoint(JointRecord& j) {
     if (j.constraint) {
-        SetJointEnabled(j, false);
-        world.removeConstraint(j.constraint.get());
+        SetJointEnabled(j, false);  // out of Bullet's world
         j.constraint.reset();
         for (int slot : {j.bodyA, j.bodyB}) {
             if (BodyRecord* b = bodies.Get(slot)) {
