@@ -56,6 +56,7 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
     auto record = std::make_unique<ColliderRecord>();
     record->owner = this;
     record->collider = &c;
+    record->transform = &c.transform();
     record->serial = nextSerial++;
     const int slot = colliders.Add(std::move(record));
     colliders.Get(slot)->slot = slot;
@@ -102,6 +103,7 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
     }
     auto record = std::make_unique<BodyRecord>();
     record->body = &b;
+    record->transform = &b.transform();
     record->serial = nextSerial++;
     const int slot = bodies.Add(std::move(record));
     bodies.Get(slot)->slot = slot;

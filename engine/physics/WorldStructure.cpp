@@ -96,7 +96,7 @@ void PhysicsWorld::Impl::InsertBySerial(std::vector<int>& slots, const ColliderR
 
 void PhysicsWorld::Impl::Place(ColliderRecord& r) {
     Collider& c = *r.collider;
-    const Transform& t = c.transform();
+    const Transform& t = *r.transform;
     r.placed = true;
     r.isTrigger = c.isTrigger;
     r.parentWhenPlaced = t.Parent();
@@ -202,7 +202,7 @@ void PhysicsWorld::Impl::DropCompound(BodyRecord& b) {
 
 void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     Rigidbody& body = *b.body;
-    const Transform& t = body.transform();
+    const Transform& t = *b.transform;
     const WorldPose pose = ReadWorldPose(t);
     if (b.inWorld) {
         world.removeRigidBody(b.rigid.get());
@@ -213,7 +213,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     Vector3 com;
     float totalVolume = 0.0f;
     auto placeAttached = [&](ColliderRecord& c) {
-        const WorldPose in = ReadPoseIn(c.collider->transform(), t);
+        const WorldPose in = ReadPoseIn(*c.transform, t);
         UpdateShape(c, c.collider->ScaledGeometry(Vector3::Scale(pose.scale, in.scale)));
         c.localPosition = Vector3::Scale(pose.scale, in.TransformPoint(c.collider->center));
         c.localRotation = in.rotation;

@@ -71,7 +71,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
         b.angularDrag = body.angularDrag;
         rigid.setDamping(b.drag, b.angularDrag);
     }
-    const WorldPose pose = ReadWorldPose(body.transform());
+    const WorldPose pose = ReadWorldPose(*b.transform);
     if (!SameVector(pose.scale, b.scale)) {  // every attached shape rescales
         DropCompound(b);
         return;
@@ -105,7 +105,7 @@ void PhysicsWorld::Impl::SetColliderWorld(ColliderRecord& r, const btTransform& 
 void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r) {
     if (!r.placed) return;
     const Collider& c = *r.collider;
-    const Transform& t = c.transform();
+    const Transform& t = *r.transform;
     if (c.isTrigger != r.isTrigger || t.Parent() != r.parentWhenPlaced) {
         Unplace(r);  // placed again, by the new rules, before the step or query goes on
         return;
@@ -126,7 +126,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r) {
         return;
     }
     if (!b->inWorld) return;  // the body rebuilds and places it from fresh poses
-    const Transform& bodyTransform = b->body->transform();
+    const Transform& bodyTransform = *b->transform;
     if (!t.IsChildOf(bodyTransform)) {
         Unplace(r);
         return;
@@ -169,13 +169,13 @@ void PhysicsWorld::Impl::WriteBack() {
     writeOrder.clear();
     bodies.ForEach([&](BodyRecord& b) {
         if (!b.inWorld || b.kinematic) return;
-        const auto depth = static_cast<uint64_t>(physics_detail::HierarchyDepth(b.body->transform()));
+        const auto depth = static_cast<uint64_t>(physics_detail::HierarchyDepth(*b.transform));
         writeOrder.emplace_back((depth << 32) | b.serial, b.slot);
     });
     std::sort(writeOrder.begin(), writeOrder.end());
     for (const auto& [order, slot] : writeOrder) {
         BodyRecord& b = *bodies.Get(slot);
-        Transform& t = b.body->transform();
+        Transform& t = *b.transform;
         const btTransform& pose = b.rigid->getWorldTransform();
         if (pose == b.bulletPose) {
             if (b.linkedVersion != bodySetVersion || t.Parent() != b.parentWhenLinked) {

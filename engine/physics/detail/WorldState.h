@@ -40,6 +40,7 @@ enum ObjectTag : int { kTagNone = 0, kTagCollider = 1, kTagBody = 2 };
 struct ColliderRecord {
     PhysicsWorld::Impl* owner = nullptr;
     Collider* collider = nullptr;
+    Transform* transform = nullptr;  // the collider's, cached: syncs read it for every collider
     int slot = -1;
     uint32_t serial = 0;     // registration order: the stable order of overlaps and callbacks
     bool placed = false;     // standalone in the world, or listed by its body
@@ -65,6 +66,7 @@ struct ColliderRecord {
 
 struct BodyRecord {
     Rigidbody* body = nullptr;
+    Transform* transform = nullptr;  // the body's, cached
     int slot = -1;
     uint32_t serial = 0;
     std::unique_ptr<btRigidBody> rigid;
