@@ -199,7 +199,11 @@ void PhysicsWorld::Impl::Step(float dt) {
     Refresh();
     beforeStep = false;
     world.stepSimulation(dt, 0, dt);
+    const bool quiet = quietClock == Transform::ChangeClock();
     WriteBack();
+    // The step's own writes leave the world in step with the transforms, unless a kinematic body follows
+    // a dynamic one (it must be moved to its parent's new pose at the next sync).
+    if (quiet && followers == 0) quietClock = Transform::ChangeClock();
     MarkFresh();
     DetectTriggers();
     DeliverStepEvents();

@@ -115,6 +115,8 @@ void PhysicsWorld::Impl::Place(ColliderRecord& r) {
     }
     const WorldPose pose = ReadWorldPose(t);
     UpdateShape(r, c.ScaledGeometry(pose.scale));
+    r.worldScale = pose.scale;
+    r.syncedCenter = c.center;
     r.localPosition = pose.TransformPoint(c.center);
     r.localRotation = pose.rotation;
     SetColliderWorld(r, ToBt(r.localRotation, r.localPosition));

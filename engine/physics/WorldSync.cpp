@@ -21,9 +21,14 @@ using physics_detail::ToKs;
 using physics_detail::WorldPose;
 
 void PhysicsWorld::Impl::Refresh() {
+    // Records hold the poses as of the last sync: only what moved since (by the transforms' stamps) is
+    // read again.
+    const uint64_t since = syncedClock;
+    syncedClock = Transform::ChangeClock();
+    followers = 0;
     ApplyStructure();
-    bodies.ForEach([&](BodyRecord& b) { SyncBody(b); });
-    colliders.ForEach([&](ColliderRecord& r) { SyncCollider(r); });
+    bodies.ForEach([&](BodyRecord& b) { SyncBody(b, since); });
+    colliders.ForEach([&](ColliderRecord& r) { SyncCollider(r, since); });
     bodies.ForEach([&](BodyRecord& b) {
         if (!b.compoundMoved || !b.inWorld || !b.compound) return;
         b.compoundMoved = false;
@@ -33,6 +38,7 @@ void PhysicsWorld::Impl::Refresh() {
     });
     ApplyStructure();
     UpdateJoints();  // also notices edited joint settings
+    quietClock = Transform::ChangeClock();
 }
 
 void PhysicsWorld::Impl::MarkFresh() {
@@ -43,12 +49,33 @@ void PhysicsWorld::Impl::MarkFresh() {
 
 void PhysicsWorld::Impl::EnsureFresh() {
     const Engine* engine = Engine::CurrentOrNull();
-    if (fresh && engine && engine->FrameCount() == freshFrame && !structureDirty && !jointsDirty) return;
+    const bool settled = !structureDirty && !jointsDirty;
+    if (fresh && engine && engine->FrameCount() == freshFrame && settled) return;
+    // No transform moved since the world was last in step with them, and nothing waits to be built: the
+    // first query of a frame costs what a later one does. (Fields edited by hand, such as a size, are
+    // taken at the next step or SyncTransforms.)
+    if (settled && Transform::ChangeClock() == quietClock) {
+        MarkFresh();
+        return;
+    }
     Refresh();
     MarkFresh();
 }
 
-void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
+const BodyRecord* PhysicsWorld::Impl::NearestBodyAbove(BodyRecord& b) {
+    const Transform& t = *b.transform;
+    if (b.linkedVersion != bodySetVersion || t.Parent() != b.parentWhenLinked) {
+        b.parentWhenLinked = t.Parent();
+        b.parentBody = t.Parent() ? FindBodyFor(*t.Parent()) : -1;
+        const BodyRecord* parent = bodies.Get(b.parentBody);
+        b.parentBodySerial = parent ? parent->serial : 0;
+        b.linkedVersion = bodySetVersion;
+    }
+    const BodyRecord* parent = bodies.Get(b.parentBody);
+    return parent && parent->serial == b.parentBodySerial ? parent : nullptr;
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyRecord& b, uint64_t since) {
     if (!b.inWorld) return;  // rebuilt from fresh poses anyway
     const Rigidbody& body = *b.body;
     if (body.isKinematic != b.kinematic || (!b.kinematic && body.mass != b.mass)) {
@@ -71,6 +98,11 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
         b.angularDrag = body.angularDrag;
         rigid.setDamping(b.drag, b.angularDrag);
     }
+    if (b.kinematic) {
+        // A kinematic body below a dynamic one follows the poses the step writes back.
+        if (const BodyRecord* above = NearestBodyAbove(b); above && !above->kinematic) ++followers;
+    }
+    if (!b.teleported && !b.transform->ChangedSince(since)) return;
     const WorldPose pose = ReadWorldPose(*b.transform);
     if (!SameVector(pose.scale, b.scale)) {  // every attached shape rescales
         DropCompound(b);
@@ -102,7 +134,7 @@ void PhysicsWorld::Impl::SetColliderWorld(ColliderRecord& r, const btTransform& 
     r.geometry.rotation = ToKs(placement.getRotation());
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r) {
+void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
     if (!r.placed) return;
     const Collider& c = *r.collider;
     const Transform& t = *r.transform;
@@ -112,8 +144,15 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r) {
     }
     BodyRecord* b = bodies.Get(r.body);
     if (!b) {
+        bool reshaped = false;
+        if (!t.ChangedSince(since) && SameVector(c.center, r.syncedCenter)) {
+            reshaped = UpdateShape(r, c.ScaledGeometry(r.worldScale));
+            if (!reshaped) return;  // nothing moved, nothing resized
+        }
         const WorldPose pose = ReadWorldPose(t);
-        const bool reshaped = UpdateShape(r, c.ScaledGeometry(pose.scale));
+        reshaped = UpdateShape(r, c.ScaledGeometry(pose.scale)) || reshaped;
+        r.worldScale = pose.scale;
+        r.syncedCenter = c.center;
         const Vector3 position = pose.TransformPoint(c.center);
         if (!reshaped && SameVector(position, r.localPosition) &&
             SameRotation(pose.rotation, r.localRotation))
@@ -178,16 +217,8 @@ void PhysicsWorld::Impl::WriteBack() {
         Transform& t = *b.transform;
         const btTransform& pose = b.rigid->getWorldTransform();
         if (pose == b.bulletPose) {
-            if (b.linkedVersion != bodySetVersion || t.Parent() != b.parentWhenLinked) {
-                b.parentWhenLinked = t.Parent();
-                b.parentBody = t.Parent() ? FindBodyFor(*t.Parent()) : -1;
-                const BodyRecord* parent = bodies.Get(b.parentBody);
-                b.parentBodySerial = parent ? parent->serial : 0;
-                b.linkedVersion = bodySetVersion;
-            }
-            const BodyRecord* parent = bodies.Get(b.parentBody);
-            if (!parent || parent->serial != b.parentBodySerial || parent->writtenAtStep != stepCount)
-                continue;
+            const BodyRecord* parent = NearestBodyAbove(b);
+            if (!parent || parent->writtenAtStep != stepCount) continue;
         }
         b.writtenAtStep = stepCount;
         const Quaternion rotation = ToKs(pose.getRotation());

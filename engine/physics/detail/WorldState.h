@@ -55,6 +55,9 @@ struct ColliderRecord {
     // Body colliders: pose in the body's Bullet frame. Static colliders: pose in the world.
     Vector3 localPosition;
     Quaternion localRotation;
+    // Standalone colliders: the world scale and centre their placement was made from.
+    Vector3 worldScale = Vector3::One();
+    Vector3 syncedCenter;
     // Current world placement, for queries and trigger tests.
     ShapeGeometry geometry;
     btTransform world = btTransform::getIdentity();
@@ -209,7 +212,10 @@ struct PhysicsWorld::Impl {
     std::unordered_set<uint64_t> ignored;  // pairs of collider instance ids
     // Each collider's partners in ignored pairs, so that forgetting a collider touches only its own pairs.
     std::unordered_map<uint32_t, std::vector<uint32_t>> ignoredPartners;
-    uint64_t bodySetVersion = 1;       // moves on when a body comes or goes: nearest bodies above may change
+    uint64_t syncedClock = 0;     // Transform::ChangeClock() when the last sync began
+    uint64_t quietClock = 0;      // the clock at which every record was last known in step with its transform
+    int followers = 0;            // kinematic bodies below a dynamic one, as of the last sync
+    uint64_t bodySetVersion = 1;  // moves on when a body comes or goes: nearest bodies above may change
     std::vector<int> attachedScratch;  // collider slots, while a body lets go of them
     std::vector<int> jointQueue, jointWork, activeJoints, waitingJoints;  // joint slots
 
@@ -258,8 +264,12 @@ struct PhysicsWorld::Impl {
     void Refresh();
     void EnsureFresh();
     void MarkFresh();
-    void SyncBody(BodyRecord& b);
-    void SyncCollider(ColliderRecord& r);
+    // `since`: the transforms' change clock at the previous sync; what has not changed since is skipped.
+    void SyncBody(BodyRecord& b, uint64_t since);
+    void SyncCollider(ColliderRecord& r, uint64_t since);
+    // The nearest body above b's transform (the link is found again when the parent or the set of bodies
+    // changes), or nullptr.
+    const BodyRecord* NearestBodyAbove(BodyRecord& b);
     void SetColliderWorld(ColliderRecord& r, const btTransform& world);
     void WriteBack();
 
