@@ -202,7 +202,119 @@ void PhysicsWorld::Impl::DropCompound(BodyRecord& b) {
     structureDirty = true;
 }
 
+bool PhysicsWorld::Impl::SwitchModeInPlace(BodyRecord& b) {
+    // A body built on one solid at its centre (a ragdoll bone) whose shape and centre of mass stand as
+    // built: only its mode or mass changed. Bullet is told what removing and adding it again would tell it,
+    // without giving back and asking again for its broadphase proxy: a death allocates nothing.
+    if (!b.inWorld || !b.direct || b.solids.size() != 1 || !b.triggers.empty()) return false;
+    const Transform& t = *b.transform;
+    const WorldPose pose = ReadWorldPose(t);
+    if (!physics_detail::SameVector(pose.scale, b.scale)) return false;
+    ColliderRecord& c = *colliders.Get(b.solids[0]);
+    const WorldPose in = ReadPoseIn(*c.transform, t);
+    if (!SameDims(c.collider->ScaledGeometry(Vector3::Scale(pose.scale, in.scale)), c.dims) ||
+        !physics_detail::SameRotation(in.rotation, Quaternion::Identity()) ||
+        !physics_detail::SameVector(Vector3::Scale(pose.scale, in.TransformPoint(c.collider->center)),
+                                    b.centerOfMass))
+        return false;
+
+    Rigidbody& body = *b.body;
+    const bool kinematic = body.isKinematic;
+    const float mass = UsableMass(b);
+    buildScratch.assign(1, &c);
+    const btVector3 inertia =
+        kinematic ? btVector3(0.0f, 0.0f, 0.0f) : CompoundInertia(buildScratch, mass, ShapeVolume(c.dims));
+    btRigidBody& rigid = *b.rigid;
+    ApplyMassAndMode(b, kinematic, mass, inertia);
+    // Mass 0 makes Bullet's body static: out of the simulated list, as removing and adding would do.
+    btAlignedObjectArray<btRigidBody*>& simulated = world.getNonStaticRigidBodies();
+    const int index = simulated.findLinearSearch(&rigid);
+    if (rigid.isStaticObject() && index < simulated.size()) simulated.remove(&rigid);
+    if (!rigid.isStaticObject() && index == simulated.size()) simulated.push_back(&rigid);
+    btBroadphaseProxy& proxy = *rigid.getBroadphaseHandle();
+    proxy.m_collisionFilterGroup =
+        kinematic ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter;
+    proxy.m_collisionFilterMask = kinematic ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter
+                                            : btBroadphaseProxy::AllFilter;
+    // Pairs are found again under the new rules (the pair filter asks about every one).
+    broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(&proxy, &dispatcher);
+    const btTransform bodyPose = PlaceBody(b, pose, b.centerOfMass, false);
+    world.updateSingleAabb(&rigid);
+    SetColliderWorld(c, bodyPose * ToBt(c.localRotation, c.localPosition));
+    QueueJointsOf(b);
+    return true;
+}
+
+float PhysicsWorld::Impl::UsableMass(BodyRecord& b) {
+    const Rigidbody& body = *b.body;
+    if (body.isKinematic || body.mass >= kMinMass) return body.mass;
+    if (!b.warnedMass)
+        Log::Warning("Rigidbody on '" + body.Name() + "': mass must be positive, using " +
+                     std::to_string(kMinMass));
+    b.warnedMass = true;
+    return kMinMass;
+}
+
+void PhysicsWorld::Impl::ApplyMassAndMode(BodyRecord& b, bool kinematic, float mass,
+                                          const btVector3& inertia) {
+    const Rigidbody& body = *b.body;
+    btRigidBody& rigid = *b.rigid;
+    int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rigid.setCollisionFlags(flags);
+    rigid.setMassProps(kinematic ? 0.0f : mass, inertia);
+    const bool gravity = body.useGravity && !kinematic;
+    int bodyFlags = rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+    if (!gravity) bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
+    rigid.setFlags(bodyFlags);
+    rigid.updateInertiaTensor();
+    rigid.setDamping(body.drag, body.angularDrag);
+    // Bullet's default thresholds (0.8 m/s, 1 rad/s) freeze slow swings mid-air; rest only when nearly still.
+    rigid.setSleepingThresholds(kSleepLinear, kSleepAngular);
+}
+
+btTransform PhysicsWorld::Impl::PlaceBody(BodyRecord& b, const WorldPose& pose, const Vector3& com,
+                                          bool addToWorld) {
+    const Rigidbody& body = *b.body;
+    btRigidBody& rigid = *b.rigid;
+    const bool kinematic = body.isKinematic;
+    const btTransform bodyPose = ToBt(pose.rotation, pose.position + pose.rotation * com);
+    rigid.setWorldTransform(bodyPose);
+    rigid.setInterpolationWorldTransform(bodyPose);
+    if (b.zeroVelocity || kinematic) {
+        rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigid.setInterpolationLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigid.setInterpolationAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigid.clearForces();
+    }
+    b.zeroVelocity = false;
+    if (addToWorld) world.addRigidBody(&rigid);
+    const bool gravity = body.useGravity && !kinematic;
+    rigid.setGravity(gravity ? world.getGravity() : btVector3(0.0f, 0.0f, 0.0f));
+    if (kinematic) {
+        rigid.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        rigid.forceActivationState(ACTIVE_TAG);
+        rigid.activate(true);
+    }
+    b.dirty = false;
+    b.teleported = false;  // placed at its transform's pose; its triggers start afresh
+    b.compoundMoved = false;
+    b.kinematic = kinematic;
+    b.mass = body.mass;
+    b.gravity = body.useGravity;
+    b.drag = body.drag;
+    b.angularDrag = body.angularDrag;
+    b.lastPosition = pose.position;
+    b.lastRotation = pose.rotation;
+    b.scale = pose.scale;
+    b.bulletPose = bodyPose;
+    return bodyPose;
+}
+
 void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
+    if (SwitchModeInPlace(b)) return;
     Rigidbody& body = *b.body;
     const Transform& t = *b.transform;
     const WorldPose pose = ReadWorldPose(t);
@@ -251,14 +363,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     }
 
     const bool kinematic = body.isKinematic;
-    float mass = body.mass;
-    if (!kinematic && !(mass >= kMinMass)) {
-        if (!b.warnedMass)
-            Log::Warning("Rigidbody on '" + body.Name() + "': mass must be positive, using " +
-                         std::to_string(kMinMass));
-        b.warnedMass = true;
-        mass = kMinMass;
-    }
+    const float mass = UsableMass(b);
     const btVector3 inertia =
         kinematic ? btVector3(0.0f, 0.0f, 0.0f) : CompoundInertia(solidRecords, mass, totalVolume);
     btCollisionShape* shape = compound ? static_cast<btCollisionShape*>(compound.get())
@@ -276,52 +381,9 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     b.compound = std::move(compound);  // after the body stopped pointing at the old one
     b.direct = direct;
 
-    btRigidBody& rigid = *b.rigid;
-    int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    rigid.setCollisionFlags(flags);
-    rigid.setMassProps(kinematic ? 0.0f : mass, inertia);
-    const bool gravity = body.useGravity && !kinematic;
-    int bodyFlags = rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
-    if (!gravity) bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
-    rigid.setFlags(bodyFlags);
-    rigid.updateInertiaTensor();
-    rigid.setDamping(body.drag, body.angularDrag);
-    // Bullet's default thresholds (0.8 m/s, 1 rad/s) freeze slow swings mid-air; rest only when nearly still.
-    rigid.setSleepingThresholds(kSleepLinear, kSleepAngular);
-
-    const btTransform bodyPose = ToBt(pose.rotation, pose.position + pose.rotation * com);
-    rigid.setWorldTransform(bodyPose);
-    rigid.setInterpolationWorldTransform(bodyPose);
-    if (b.zeroVelocity || kinematic) {
-        rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
-        rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
-        rigid.setInterpolationLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
-        rigid.setInterpolationAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
-        rigid.clearForces();
-    }
-    b.zeroVelocity = false;
-    world.addRigidBody(&rigid);
-    rigid.setGravity(gravity ? world.getGravity() : btVector3(0.0f, 0.0f, 0.0f));
-    if (kinematic) {
-        rigid.forceActivationState(DISABLE_DEACTIVATION);
-    } else {
-        rigid.forceActivationState(ACTIVE_TAG);
-        rigid.activate(true);
-    }
+    ApplyMassAndMode(b, kinematic, mass, inertia);
+    const btTransform bodyPose = PlaceBody(b, pose, com, true);
     b.inWorld = true;
-    b.dirty = false;
-    b.teleported = false;  // built at its transform's pose; its triggers start afresh below
-    b.compoundMoved = false;
-    b.kinematic = kinematic;
-    b.mass = body.mass;
-    b.gravity = body.useGravity;
-    b.drag = body.drag;
-    b.angularDrag = body.angularDrag;
-    b.lastPosition = pose.position;
-    b.lastRotation = pose.rotation;
-    b.scale = pose.scale;
-    b.bulletPose = bodyPose;
     QueueJointsOf(b);  // its mode may have changed, or its frames
     // Joint frames are given relative to the centre of mass: a new centre means new frames.
     if (!ApproxEqual(com, b.centerOfMass, 1e-6f) || b.generation == 0) {

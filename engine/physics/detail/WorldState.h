@@ -254,6 +254,17 @@ struct PhysicsWorld::Impl {
     int FindBodyFor(const Transform& t) const;
     void DropCompound(BodyRecord& b);
     void BuildBody(BodyRecord& b);
+    // A mode or mass switch of a body whose shape stands as built, without taking it out of Bullet's world;
+    // false when the body needs a full build instead.
+    bool SwitchModeInPlace(BodyRecord& b);
+    // The body's mass, or the smallest allowed (with a warning, once) when it is not positive.
+    float UsableMass(BodyRecord& b);
+    void ApplyMassAndMode(BodyRecord& b, bool kinematic, float mass, const btVector3& inertia);
+    // Puts the Bullet body at the transform's pose with its activation, gravity and velocities for its
+    // mode (added to Bullet's world first if asked), and records what was applied; returns the body's
+    // Bullet pose.
+    btTransform PlaceBody(BodyRecord& b, const physics_detail::WorldPose& pose, const Vector3& com,
+                          bool addToWorld);
     // Builds the Bullet shape for these dimensions; returns true when it changed.
     bool UpdateShape(ColliderRecord& r, const ShapeGeometry& dims);
     void InsertBySerial(std::vector<int>& slots, const ColliderRecord& r) const;
