@@ -25,17 +25,21 @@ void PhysicsWorld::Impl::Refresh() {
     // read again.
     const uint64_t since = syncedClock;
     syncedClock = Transform::ChangeClock();
+    ++syncPass;
     followers = 0;
     ApplyStructure();
     bodies.ForEach([&](BodyRecord& b) { SyncBody(b, since); });
     colliders.ForEach([&](ColliderRecord& r) { SyncCollider(r, since); });
-    bodies.ForEach([&](BodyRecord& b) {
-        if (!b.compoundMoved || !b.inWorld || !b.compound) return;
-        b.compoundMoved = false;
-        b.compound->recalculateLocalAabb();
-        if (!b.kinematic) b.rigid->activate(true);  // a shape change wakes a resting body
-        if (!beforeStep) world.updateSingleAabb(b.rigid.get());
-    });
+    std::sort(movedCompounds.begin(), movedCompounds.end());
+    for (int slot : movedCompounds) {
+        BodyRecord* b = bodies.Get(slot);
+        if (!b || !b->compoundMoved || !b->inWorld || !b->compound) continue;
+        b->compoundMoved = false;
+        b->compound->recalculateLocalAabb();
+        if (!b->kinematic) b->rigid->activate(true);  // a shape change wakes a resting body
+        if (!beforeStep) world.updateSingleAabb(b->rigid.get());
+    }
+    movedCompounds.clear();
     ApplyStructure();
     UpdateJoints();  // also notices edited joint settings
     quietClock = Transform::ChangeClock();
@@ -98,12 +102,23 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b, uint64_t since) {
         b.angularDrag = body.angularDrag;
         rigid.setDamping(b.drag, b.angularDrag);
     }
-    if (b.kinematic) {
-        // A kinematic body below a dynamic one follows the poses the step writes back.
-        if (const BodyRecord* above = NearestBodyAbove(b); above && !above->kinematic) ++followers;
+    const BodyRecord* above = b.kinematic ? NearestBodyAbove(b) : nullptr;
+    // A kinematic body below a dynamic one follows the poses the step writes back.
+    if (above && !above->kinematic) ++followers;
+    if (!b.teleported && !b.transform->ChangedSince(since)) {
+        b.readPass = syncPass;
+        return;
     }
-    if (!b.teleported && !b.transform->ChangedSince(since)) return;
-    const WorldPose pose = ReadWorldPose(*b.transform);
+    // A kinematic bone right below a bone read in this sync composes its pose from its parent's, as the
+    // hierarchy does, instead of walking up to the root again.
+    const Transform& t = *b.transform;
+    const bool fromParent = above && above->readPass == syncPass && above->transform == t.Parent();
+    const WorldPose pose =
+        fromParent
+            ? WorldPose{above->lastPosition +
+                            above->lastRotation * Vector3::Scale(above->scale, t.LocalPosition()),
+                        above->lastRotation * t.LocalRotation(), Vector3::Scale(above->scale, t.LocalScale())}
+            : ReadWorldPose(t);
     if (!SameVector(pose.scale, b.scale)) {  // every attached shape rescales
         DropCompound(b);
         return;
@@ -111,6 +126,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b, uint64_t since) {
     const bool jumped = b.teleported;
     b.teleported = false;
     if (jumped) ForgetSweepStarts(b);
+    b.readPass = syncPass;
     if (SameVector(pose.position, b.lastPosition) && SameRotation(pose.rotation, b.lastRotation)) return;
     // A kinematic body follows (Bullet derives its velocity from the move, and its triggers sweep the way);
     // a dynamic one, or a teleported one, jumps.
@@ -189,11 +205,25 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
         }
         if (!r.isTrigger) {
             b->compound->updateChildTransform(r.childIndex, ToBt(r.localRotation, r.localPosition), false);
+            if (!b->compoundMoved) movedCompounds.push_back(b->slot);
             b->compoundMoved = true;
         }
     }
-    const btTransform placement = b->rigid->getWorldTransform() * ToBt(r.localRotation, r.localPosition);
+    // A direct body's one solid sits exactly at the body's pose (the identity offset is exact).
+    const bool atBody = !r.isTrigger && b->direct;
+    const btTransform placement =
+        atBody ? b->rigid->getWorldTransform()
+               : b->rigid->getWorldTransform() * ToBt(r.localRotation, r.localPosition);
     if (placement == r.world) return;
+    if (atBody && b->kinematic && placement == b->bulletPose) {
+        // Placed from the transform's rotation: its quaternion is at hand, no need to take it from the
+        // matrix.
+        r.world = placement;
+        r.geometry = r.dims;
+        r.geometry.center = ToKs(placement.getOrigin());
+        r.geometry.rotation = b->lastRotation;
+        return;
+    }
     SetColliderWorld(r, placement);
     if (r.isTrigger) {
         r.object->setWorldTransform(r.world);

@@ -106,6 +106,7 @@ struct BodyRecord {
     uint64_t writtenAtStep = 0;
     bool warnedMass = false;
     bool teleported = false;  // Rigidbody::Teleport since the last sync: a jump, not a move
+    uint64_t readPass = 0;    // the sync whose pose lastPosition, lastRotation and scale hold
 };
 
 // A joint's authored values (but its connected body), compared at each sync to notice edits.
@@ -215,7 +216,9 @@ struct PhysicsWorld::Impl {
     uint64_t syncedClock = 0;     // Transform::ChangeClock() when the last sync began
     uint64_t quietClock = 0;      // the clock at which every record was last known in step with its transform
     int followers = 0;            // kinematic bodies below a dynamic one, as of the last sync
+    uint64_t syncPass = 0;        // counts syncs
     uint64_t bodySetVersion = 1;  // moves on when a body comes or goes: nearest bodies above may change
+    std::vector<int> movedCompounds;   // body slots whose compound had a child moved in this sync
     std::vector<int> attachedScratch;  // collider slots, while a body lets go of them
     std::vector<int> jointQueue, jointWork, activeJoints, waitingJoints;  // joint slots
 
