@@ -353,9 +353,12 @@ void BM_CrowdDeathVsRawBullet(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdDeathVsRawBullet)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Building the level (every object, then the first step) and tearing it down, on each side.
+// Building the level (every object, then the first step) and tearing it down, on each side. The facade's
+// teardown is taken in two parts: the enemies deactivated (every body, collider and joint leaves the world:
+// the physics part), then their objects destroyed (the scene's part, which raw Bullet has no counterpart
+// for).
 void BM_CrowdBuildAndTearDownVsRawBullet(benchmark::State& state) {
-    double build = 0.0, rawBuild = 0.0, teardown = 0.0, rawTeardown = 0.0;
+    double build = 0.0, rawBuild = 0.0, teardown = 0.0, rawTeardown = 0.0, destroy = 0.0;
     for (auto _ : state) {
         const Clock::time_point t0 = Clock::now();
         auto crowd = std::make_unique<Crowd>();
@@ -364,10 +367,12 @@ void BM_CrowdBuildAndTearDownVsRawBullet(benchmark::State& state) {
         auto raw = std::make_unique<RawCrowd>(*crowd);
         raw->Step(0);
         const Clock::time_point t2 = Clock::now();
-        for (Ragdoll& r : crowd->enemies) crowd->scene->DestroyImmediate(*r.root);
+        for (Ragdoll& r : crowd->enemies) r.root->SetActive(false);
         const Clock::time_point t3 = Clock::now();
         raw.reset();
         const Clock::time_point t4 = Clock::now();
+        for (Ragdoll& r : crowd->enemies) crowd->scene->DestroyImmediate(*r.root);
+        destroy += Seconds(Clock::now() - t4);
         build += Seconds(t1 - t0);
         rawBuild += Seconds(t2 - t1);
         teardown += Seconds(t3 - t2);
@@ -382,6 +387,7 @@ void BM_CrowdBuildAndTearDownVsRawBullet(benchmark::State& state) {
     state.counters["raw build ms"] = rawBuild / n * 1e3;
     state.counters["build/raw"] = build / rawBuild;
     state.counters["teardown ms"] = teardown / n * 1e3;
+    state.counters["then destroy ms"] = destroy / n * 1e3;
     state.counters["raw teardown ms"] = rawTeardown / n * 1e3;
     state.counters["teardown/raw"] = teardown / rawTeardown;
 }

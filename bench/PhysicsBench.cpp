@@ -1,7 +1,8 @@
 // A level's worth of physics: about 200 colliders (covers, the 11-body ragdolls of a wave of enemies, bullets
 // in flight, merge-screen slots) stepped with the ray casts of a frame of fighting.
-// Goal: one physics step with its ray casts and write-back under 0.5 ms on the development machine; no heap
-// allocation per step in steady state.
+// Goals: one physics step with its ray casts and write-back under 0.5 ms on the development machine and at
+// most 1.05x raw Bullet doing the same work; no heap allocation per step in steady state (operator new, and
+// Bullet's own through its allocator hook).
 // The *VsRawBullet benchmarks run the same content through Bullet directly (btCollisionWorld::rayTest, and a
 // btDiscreteDynamicsWorld with the same bodies, joints and ghost-object triggers), interleaved with the
 // facade in one run: their time is raw Bullet's (the CPU column counts both), the counter facade/raw is the
