@@ -182,11 +182,12 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
     }
     if (!b->inWorld) return;  // the body rebuilds and places it from fresh poses
     const Transform& bodyTransform = *b->transform;
-    if (!t.IsChildOf(bodyTransform)) {
+    const bool onBody = &t == &bodyTransform;  // the common case: nothing lies between them
+    if (!onBody && !t.IsChildOf(bodyTransform)) {
         Unplace(r);
         return;
     }
-    const WorldPose in = ReadPoseIn(t, bodyTransform);
+    const WorldPose in = onBody ? WorldPose{} : ReadPoseIn(t, bodyTransform);
     const ShapeGeometry dims = c.ScaledGeometry(Vector3::Scale(b->scale, in.scale));
     if (!r.isTrigger && r.shape &&
         !(dims.halfExtents == r.dims.halfExtents && dims.radius == r.dims.radius &&
