@@ -19,6 +19,14 @@ using physics_detail::WorldPose;
 
 namespace {
 
+void InsertSorted(std::vector<int>& slots, int slot) {
+    slots.insert(std::lower_bound(slots.begin(), slots.end(), slot), slot);
+}
+void EraseSorted(std::vector<int>& slots, int slot) {
+    auto it = std::lower_bound(slots.begin(), slots.end(), slot);
+    if (it != slots.end() && *it == slot) slots.erase(it);
+}
+
 constexpr float kFriction = 0.6f;  // the usual default material
 constexpr float kMinMass = 1e-4f;
 constexpr float kSleepLinear = 0.1f;   // metres per second
@@ -101,6 +109,8 @@ void PhysicsWorld::Impl::Place(ColliderRecord& r) {
     r.isTrigger = c.isTrigger;
     r.parentWhenPlaced = t.Parent();
     r.body = FindBodyFor(t);
+    if (r.isTrigger) InsertSorted(triggerSlots, r.slot);
+    if (r.body < 0) InsertSorted(standaloneSlots, r.slot);
     if (BodyRecord* b = bodies.Get(r.body)) {
         // The body places its colliders when it builds, from fresh poses.
         if (r.isTrigger) {
@@ -125,6 +135,8 @@ void PhysicsWorld::Impl::Place(ColliderRecord& r) {
 
 void PhysicsWorld::Impl::Unplace(ColliderRecord& r) {
     if (!r.placed) return;
+    if (r.isTrigger) EraseSorted(triggerSlots, r.slot);
+    if (r.body < 0) EraseSorted(standaloneSlots, r.slot);
     if (BodyRecord* b = bodies.Get(r.body)) {
         auto& list = r.isTrigger ? b->triggers : b->solids;
         list.erase(std::remove(list.begin(), list.end(), r.slot), list.end());

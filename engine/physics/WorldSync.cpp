@@ -29,7 +29,8 @@ void PhysicsWorld::Impl::Refresh() {
     followers = 0;
     ApplyStructure();
     bodies.ForEach([&](BodyRecord& b) { SyncBody(b, since); });
-    colliders.ForEach([&](ColliderRecord& r) { SyncCollider(r, since); });
+    syncScratch.assign(standaloneSlots.begin(), standaloneSlots.end());  // a sync may unplace
+    for (int slot : syncScratch) SyncCollider(*colliders.Get(slot), since);
     std::sort(movedCompounds.begin(), movedCompounds.end());
     for (int slot : movedCompounds) {
         BodyRecord* b = bodies.Get(slot);
@@ -80,6 +81,16 @@ const BodyRecord* PhysicsWorld::Impl::NearestBodyAbove(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyRecord& b, uint64_t since) {
+    SyncBodyPose(b, since);
+    // While the body's records are at hand. Backwards: a collider that leaves takes only itself off the
+    // lists.
+    for (size_t i = b.solids.size(); i-- > 0;)
+        if (i < b.solids.size()) SyncCollider(*colliders.Get(b.solids[i]), since);
+    for (size_t i = b.triggers.size(); i-- > 0;)
+        if (i < b.triggers.size()) SyncCollider(*colliders.Get(b.triggers[i]), since);
+}
+
+void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& b, uint64_t since) {
     if (!b.inWorld) return;  // rebuilt from fresh poses anyway
     const Rigidbody& body = *b.body;
     if (body.isKinematic != b.kinematic || (!b.kinematic && body.mass != b.mass)) {

@@ -218,6 +218,9 @@ struct PhysicsWorld::Impl {
     int followers = 0;            // kinematic bodies below a dynamic one, as of the last sync
     uint64_t syncPass = 0;        // counts syncs
     uint64_t bodySetVersion = 1;  // moves on when a body comes or goes: nearest bodies above may change
+    // Placed colliders by kind, in slot order: those that stand alone (no body: they sync on their own) and
+    // the triggers (the trigger pass and the sweeps walk only these).
+    std::vector<int> standaloneSlots, triggerSlots, syncScratch;
     std::vector<int> movedCompounds;   // body slots whose compound had a child moved in this sync
     std::vector<int> attachedScratch;  // collider slots, while a body lets go of them
     std::vector<int> jointQueue, jointWork, activeJoints, waitingJoints;  // joint slots
@@ -279,7 +282,9 @@ struct PhysicsWorld::Impl {
     void EnsureFresh();
     void MarkFresh();
     // `since`: the transforms' change clock at the previous sync; what has not changed since is skipped.
+    // A body and then the colliders attached to it.
     void SyncBody(BodyRecord& b, uint64_t since);
+    void SyncBodyPose(BodyRecord& b, uint64_t since);
     void SyncCollider(ColliderRecord& r, uint64_t since);
     // The nearest body above b's transform (the link is found again when the parent or the set of bodies
     // changes), or nullptr.
