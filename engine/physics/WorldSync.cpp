@@ -28,7 +28,17 @@ void PhysicsWorld::Impl::Refresh() {
     ++syncPass;
     followers = 0;
     ApplyStructure();
-    bodies.ForEach([&](BodyRecord& b) { SyncBody(b, since); });
+    // By index with the records a few bodies ahead fetched early: the walk is bound by memory, not work.
+    constexpr int kAhead = 4;
+    for (int i = 0; i < bodies.Extent(); ++i) {
+        if (const BodyRecord* far = bodies.Get(i + 2 * kAhead)) __builtin_prefetch(far);
+        if (const BodyRecord* near = bodies.Get(i + kAhead)) {
+            __builtin_prefetch(near->body);
+            __builtin_prefetch(near->transform);
+            __builtin_prefetch(near->rigid.get());
+        }
+        if (BodyRecord* b = bodies.Get(i)) SyncBody(*b, since);
+    }
     syncScratch.assign(standaloneSlots.begin(), standaloneSlots.end());  // a sync may unplace
     for (int slot : syncScratch) SyncCollider(*colliders.Get(slot), since);
     std::sort(movedCompounds.begin(), movedCompounds.end());
