@@ -202,8 +202,9 @@ void PhysicsWorld::Impl::Step(float dt) {
     const bool quiet = quietClock == Transform::ChangeClock();
     WriteBack();
     // The step's own writes leave the world in step with the transforms, unless a kinematic body follows
-    // a dynamic one (it must be moved to its parent's new pose at the next sync).
-    if (quiet && followers == 0) quietClock = Transform::ChangeClock();
+    // a dynamic one (it must be moved to its parent's new pose at the next sync) or may (a body was built
+    // in this sync, after the count).
+    if (quiet && followers == 0 && !placedInSync) quietClock = Transform::ChangeClock();
     MarkFresh();
     DetectTriggers();
     DeliverStepEvents();

@@ -310,6 +310,7 @@ btTransform PhysicsWorld::Impl::PlaceBody(BodyRecord& b, const WorldPose& pose, 
         rigid.forceActivationState(ACTIVE_TAG);
         rigid.activate(true);
     }
+    placedInSync = true;  // its follower status was not counted in this sync
     b.dirty = false;
     b.teleported = false;  // placed at its transform's pose; its triggers start afresh
     b.compoundMoved = false;

@@ -27,6 +27,7 @@ void PhysicsWorld::Impl::Refresh() {
     syncedClock = Transform::ChangeClock();
     ++syncPass;
     followers = 0;
+    placedInSync = false;
     ApplyStructure();
     // By index with the records a few bodies ahead fetched early: the walk is bound by memory, not work.
     constexpr int kAhead = 4;

@@ -216,6 +216,7 @@ struct PhysicsWorld::Impl {
     uint64_t syncedClock = 0;     // Transform::ChangeClock() when the last sync began
     uint64_t quietClock = 0;      // the clock at which every record was last known in step with its transform
     int followers = 0;            // kinematic bodies below a dynamic one, as of the last sync
+    bool placedInSync = false;    // a body was built or switched during the last sync
     uint64_t syncPass = 0;        // counts syncs
     uint64_t bodySetVersion = 1;  // moves on when a body comes or goes: nearest bodies above may change
     // Placed colliders by kind, in slot order: those that stand alone (no body: they sync on their own) and
