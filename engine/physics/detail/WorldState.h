@@ -129,7 +129,7 @@ struct JointRecord {
     bool tried = false;
     bool warned = false;
     bool queued = false;    // in the world's jointQueue
-    int activeIndex = -1;   // in the world's activeJoints: its constraint is enabled
+    int activeIndex = -1;   // in the world's activeJoints: enabled, and so in Bullet's world
     int waitingIndex = -1;  // in the world's waitingJoints: it has no constraint
 };
 
