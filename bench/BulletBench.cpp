@@ -1,9 +1,8 @@
 // Bullets in a fight: what a shot costs from the pool's hand-out through its flight to its return, hits
 // and misses alike, the way shooters send them many times a second.
 // Goal: no heap allocation per shot once the pool and the tween storage are warm: the flight tween, its
-// callbacks and the 0.05 s delayed call of a miss live in reused storage. Known: the delayed pool return
-// (SceneObjectExtension::ReturnPool) still costs one allocation per return, as its closure is larger
-// than std::function's inline buffer; allocs/shot shows it as 1.
+// callbacks, the 0.05 s delayed call of a miss and the delayed pool return (whose closure Run holds inline)
+// live in reused storage; allocs/shot shows 0.
 #include <benchmark/benchmark.h>
 
 #include "app/GameRegistration.h"

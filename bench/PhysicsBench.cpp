@@ -1,7 +1,8 @@
 // A level's worth of physics: about 200 colliders (covers, the 11-body ragdolls of a wave of enemies, bullets
 // in flight, merge-screen slots) stepped with the ray casts of a frame of fighting.
-// Goal: one physics step with its ray casts and write-back under 0.5 ms on the development machine; no heap
-// allocation per step in steady state.
+// Goals: one physics step with its ray casts and write-back under 0.5 ms on the development machine and at
+// most 1.05x raw Bullet doing the same work; no heap allocation per step in steady state (operator new, and
+// Bullet's own through its allocator hook).
 // The *VsRawBullet benchmarks run the same content through Bullet directly (btCollisionWorld::rayTest, and a
 // btDiscreteDynamicsWorld with the same bodies, joints and ghost-object triggers), interleaved with the
 // facade in one run: their time is raw Bullet's (the CPU column counts both), the counter facade/raw is the
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/BenchRagdoll.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
@@ -29,162 +31,12 @@
 namespace ks {
 namespace {
 
+using bench::kBones;
+using bench::Kill;
+using bench::MakeRagdoll;
+using Ragdoll = bench::Ragdoll;
+
 constexpr float kStep = 0.02f;
-
-struct Ragdoll {
-    GameObject* root = nullptr;
-    std::vector<Rigidbody*> bodies;
-    std::vector<Transform*> bones;
-    std::vector<Vector3> restPositions;
-    std::vector<Quaternion> restRotations;
-};
-
-struct BoneSpec {
-    const char* name;
-    int parent;  // index into the bone list, -1 for the hips
-    Vector3 position;
-    Vector3 euler;
-    float mass;
-    int shape;             // 0 box, 1 capsule, 2 sphere
-    Vector3 center, size;  // size: box size, or (radius, height, 0)
-    float lowTwist, highTwist, swing1;
-};
-
-// The ragdoll layout of the game's humanoids (masses sum to 30 kg).
-const BoneSpec kBones[] = {
-    {"Hips",
-     -1,
-     {0, 1.0f, 0},
-     {0, 0, 0},
-     4.6875f,
-     0,
-     {-0.013f, 0.089f, 0.011f},
-     {0.43f, 0.30f, 0.26f},
-     0,
-     0,
-     0},
-    {"LeftUpLeg",
-     0,
-     {-0.10f, -0.06f, 0.01f},
-     {180, 0, 0},
-     2.8125f,
-     1,
-     {0, 0.214f, 0},
-     {0.128f, 0.428f, 0},
-     -20,
-     70,
-     30},
-    {"LeftLeg", 1, {0, 0.428f, 0}, {0, 0, 0}, 2.8125f, 1, {0, 0.246f, 0}, {0.123f, 0.493f, 0}, -80, 0, 0},
-    {"RightUpLeg",
-     0,
-     {0.10f, -0.06f, 0.01f},
-     {180, 0, 0},
-     2.8125f,
-     1,
-     {0, 0.214f, 0},
-     {0.128f, 0.428f, 0},
-     -20,
-     70,
-     30},
-    {"RightLeg", 3, {0, 0.428f, 0}, {0, 0, 0}, 2.8125f, 1, {0, 0.246f, 0}, {0.123f, 0.493f, 0}, -80, 0, 0},
-    {"Spine1",
-     0,
-     {0, 0.232f, -0.02f},
-     {0, 0, 0},
-     4.6875f,
-     0,
-     {0, 0.171f, 0.02f},
-     {0.46f, 0.34f, 0.26f},
-     -20,
-     20,
-     10},
-    {"LeftArm",
-     5,
-     {-0.244f, 0.252f, 0},
-     {0, 0, 90},
-     1.875f,
-     1,
-     {0, 0.142f, 0},
-     {0.1f, 0.33f, 0},
-     -70,
-     10,
-     50},
-    {"LeftForeArm", 6, {0, 0.255f, 0}, {0, 0, 0}, 1.875f, 1, {0, 0.262f, 0}, {0.075f, 0.569f, 0}, -90, 0, 0},
-    {"Head", 5, {0, 0.367f, 0.008f}, {0, 0, 0}, 1.875f, 2, {0, 0.116f, 0}, {0.116f, 0, 0}, -40, 25, 25},
-    {"RightArm",
-     5,
-     {0.244f, 0.252f, 0},
-     {0, 0, -90},
-     1.875f,
-     1,
-     {0, 0.142f, 0},
-     {0.1f, 0.33f, 0},
-     -70,
-     10,
-     50},
-    {"RightForeArm", 9, {0, 0.255f, 0}, {0, 0, 0}, 1.875f, 1, {0, 0.262f, 0}, {0.075f, 0.569f, 0}, -90, 0, 0},
-};
-
-Ragdoll MakeRagdoll(Scene& scene, PhysicsWorld& world, const Vector3& at) {
-    Ragdoll r;
-    r.root = &scene.CreateGameObject("Enemy");
-    r.root->transform().SetPosition(at);
-    std::vector<Collider*> colliders;
-    for (const BoneSpec& def : kBones) {
-        Transform* parent = def.parent < 0 ? &r.root->transform() : r.bones[static_cast<size_t>(def.parent)];
-        GameObject& bone = scene.CreateGameObject(def.name, parent);
-        bone.transform().SetLocalPosition(def.position);
-        bone.transform().SetLocalEulerAngles(def.euler);
-        Collider* collider = nullptr;
-        if (def.shape == 0) {
-            BoxCollider& box = bone.AddComponent<BoxCollider>();
-            box.size = def.size;
-            collider = &box;
-        } else if (def.shape == 1) {
-            CapsuleCollider& capsule = bone.AddComponent<CapsuleCollider>();
-            capsule.radius = def.size.x;
-            capsule.height = def.size.y;
-            collider = &capsule;
-        } else {
-            SphereCollider& sphere = bone.AddComponent<SphereCollider>();
-            sphere.radius = def.size.x;
-            collider = &sphere;
-        }
-        collider->center = def.center;
-        colliders.push_back(collider);
-        Rigidbody& body = bone.AddComponent<Rigidbody>();
-        body.mass = def.mass;
-        body.isKinematic = true;
-        if (def.parent >= 0) {
-            CharacterJoint& joint = bone.AddComponent<CharacterJoint>();
-            joint.connectedBody = r.bodies[static_cast<size_t>(def.parent)];
-            joint.connectedAnchor = def.position;
-            joint.lowTwistLimit.limit = def.lowTwist;
-            joint.highTwistLimit.limit = def.highTwist;
-            joint.swing1Limit.limit = def.swing1;
-            joint.swing2Limit.limit = 0;
-        }
-        r.bodies.push_back(&body);
-        r.bones.push_back(&bone.transform());
-        r.restPositions.push_back(def.position);
-        r.restRotations.push_back(bone.transform().LocalRotation());
-    }
-    for (Collider* a : colliders)
-        for (Collider* b : colliders)
-            if (a != b) world.IgnoreCollision(*a, *b);
-    return r;
-}
-
-// Back to the standing pose, then limp with a shot's push: an enemy killed again.
-void Kill(Ragdoll& r) {
-    for (Rigidbody* b : r.bodies) b->SetKinematic(true);
-    for (size_t i = 0; i < r.bones.size(); ++i) {
-        r.bones[i]->SetLocalPosition(r.restPositions[i]);
-        r.bones[i]->SetLocalRotation(r.restRotations[i]);
-    }
-    for (Rigidbody* b : r.bodies) b->SetKinematic(false);
-    r.bodies[5]->AddForce({0, 0, 30}, ForceMode::Impulse);
-}
 
 // The rays a shooter casts in one physics step of the level (Level::Step).
 Ray ShooterRay(int r) {
@@ -270,20 +122,27 @@ void BM_LevelStepWithRaycasts(benchmark::State& state) {
     int frame = 0;
     for (; frame < 50; ++frame) level.Step(frame);  // warm: everything built, lists grown
     uint64_t steadyAllocations = 0, steadySteps = 0, killAllocations = 0, kills = 0;
+    uint64_t steadyBullet = 0, killBullet = 0;
     int hits = 0;
     for (auto _ : state) {
         const uint64_t before = bench::AllocationCount();
+        const uint64_t bulletBefore = bench::BulletAllocationCount();
         const bool kill = frame % 100 == 0;
         hits += level.Step(frame++);
         (kill ? killAllocations : steadyAllocations) += bench::AllocationCount() - before;
+        (kill ? killBullet : steadyBullet) += bench::BulletAllocationCount() - bulletBefore;
         ++(kill ? kills : steadySteps);
     }
     benchmark::DoNotOptimize(hits);
     state.counters["colliders"] = level.colliders;
     state.counters["allocs/step"] = static_cast<double>(steadyAllocations) / static_cast<double>(steadySteps);
+    state.counters["bullet allocs/step"] =
+        static_cast<double>(steadyBullet) / static_cast<double>(steadySteps);
     // A death switches a whole ragdoll to dynamic: its bodies are rebuilt.
-    if (kills)
+    if (kills) {
         state.counters["allocs/death"] = static_cast<double>(killAllocations) / static_cast<double>(kills);
+        state.counters["bullet allocs/death"] = static_cast<double>(killBullet) / static_cast<double>(kills);
+    }
 }
 BENCHMARK(BM_LevelStepWithRaycasts)->Unit(benchmark::kMicrosecond);
 
@@ -404,7 +263,7 @@ struct RawLevel {
         btVector3 center;   // the collider's centre in the bone's frame: where the body sits
         btTransform rest;   // the body's world pose when built
     };
-    struct Ragdoll {
+    struct RawRagdoll {
         std::vector<Bone> bones;
     };
 
@@ -419,7 +278,7 @@ struct RawLevel {
     std::vector<std::unique_ptr<btPairCachingGhostObject>> ghosts;  // bullets first, then slots
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     std::vector<std::unique_ptr<btGeneric6DofSpring2Constraint>> joints;
-    std::vector<Ragdoll> alive, dead;
+    std::vector<RawRagdoll> alive, dead;
     std::vector<btVector3> bulletPositions;
     std::vector<btRigidBody*> dynamicBodies;
     std::vector<btTransform> written;  // the dynamic bodies' poses, read back as the facade writes them
@@ -446,9 +305,9 @@ struct RawLevel {
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             statics.push_back(std::move(object));
         }
-        for (const ks::Ragdoll& r : level.alive) alive.push_back(AddRagdoll(r, true));
-        for (const ks::Ragdoll& r : level.dead) dead.push_back(AddRagdoll(r, false));
-        for (Ragdoll& r : dead) Push(r);
+        for (const Ragdoll& r : level.alive) alive.push_back(AddRagdoll(r, true));
+        for (const Ragdoll& r : level.dead) dead.push_back(AddRagdoll(r, false));
+        for (RawRagdoll& r : dead) Push(r);
         written.resize(dynamicBodies.size());
     }
     ~RawLevel() {
@@ -475,8 +334,8 @@ struct RawLevel {
         ghosts.push_back(std::move(ghost));
     }
 
-    Ragdoll AddRagdoll(const ks::Ragdoll& from, bool kinematic) {
-        Ragdoll r;
+    RawRagdoll AddRagdoll(const Ragdoll& from, bool kinematic) {
+        RawRagdoll r;
         for (size_t i = 0; i < from.bodies.size(); ++i) {
             const Rigidbody& source = *from.bodies[i];
             const Collider& collider = *source.GetComponent<Collider>();
@@ -537,7 +396,7 @@ struct RawLevel {
     }
 
     // Back to the standing pose with a shot's push: a dead enemy killed again (Kill).
-    static void Push(Ragdoll& r) {
+    static void Push(RawRagdoll& r) {
         for (Bone& b : r.bones) {
             btRigidBody& body = *b.body;
             body.setWorldTransform(b.rest);

@@ -4,7 +4,9 @@
 //
 // Our tweens carry an id, a weak target and a completion callback; tweeny's carry nothing, and its values
 // are written to the transforms by the loop (or by its own step callback), so both sides do the same work
-// on the scene. Durations are long enough that no tween ends while it is measured.
+// on the scene: one Vector3 per tween, linear, the same 16 ms step. (tweeny with three loose floats per tween
+// does more work per tween; BM_Tweeny_MoveTweensThreeFloats shows that form.) Durations are long enough that
+// no tween ends while it is measured.
 #include <benchmark/benchmark.h>
 #include <tweeny/tweeny.h>
 
@@ -26,36 +28,46 @@ namespace {
 using namespace ks;
 
 constexpr int kTweens = 10000;
-constexpr int kFrames = 3000;        // 50 s of frames; every tween lasts 60 s
-constexpr float kDt = 1.0f / 60.0f;  // our step, in seconds
-constexpr int32_t kDtMs = 16;        // tweeny's step, in milliseconds
+constexpr int kFrames = 3000;                               // 48 s of frames; every tween lasts 60 s
+constexpr int32_t kDtMs = 16;                               // tweeny's step, in milliseconds
+constexpr float kDt = static_cast<float>(kDtMs) / 1000.0f;  // the same step, in our seconds
 constexpr float kDuration = 60.0f;
 constexpr uint16_t kDurationMs = 60000;
 
-// A scene with kTweens objects and their start and end points.
+// A scene with kTweens objects and their start and end points; `sets` copies of them, so that two tween
+// engines can move their own objects in one scene (one engine runs at a time).
 struct Fixture {
     Engine engine;
     Scene* scene = &engine.CreateEmptyScene("Bench");
-    std::vector<Transform*> transforms;
+    std::vector<Transform*> transforms;  // set s holds [s * kTweens, (s + 1) * kTweens)
     std::vector<Vector3> targets;
 
-    Fixture() {
-        transforms.reserve(kTweens);
+    explicit Fixture(int sets = 1) {
+        transforms.reserve(static_cast<size_t>(kTweens * sets));
         targets.reserve(kTweens);
         for (int i = 0; i < kTweens; ++i) {
-            Transform& t = scene->CreateGameObject("Mover").transform();
             const float f = static_cast<float>(i);
-            t.SetPosition({f, 0.0f, -f});
-            transforms.push_back(&t);
             targets.push_back({f + 10.0f, 5.0f, f});
         }
+        // Interleaved, so neither side gets the more compact part of the heap.
+        std::vector<Transform*> made(static_cast<size_t>(kTweens * sets));
+        for (int i = 0; i < kTweens; ++i) {
+            for (int s = 0; s < sets; ++s) {
+                Transform& t = scene->CreateGameObject("Mover").transform();
+                const float f = static_cast<float>(i);
+                t.SetPosition({f, 0.0f, -f});
+                made[static_cast<size_t>(s * kTweens + i)] = &t;
+            }
+        }
+        transforms = std::move(made);
     }
     TweenManager& Tweens() { return scene->Service<TweenManager>(); }
+    Transform& At(int set, int i) { return *transforms[static_cast<size_t>(set * kTweens + i)]; }
 
-    void StartOurs(bool withUpdate, int* counter) {
+    void StartOurs(bool withUpdate, int* counter, int set = 0) {
         TweenManager& tweens = Tweens();
         for (int i = 0; i < kTweens; ++i) {
-            TweenHandle h = tweens.Move(*transforms[i], targets[i], kDuration)
+            TweenHandle h = tweens.Move(At(set, i), targets[static_cast<size_t>(i)], kDuration)
                                 .SetEase(Ease::Linear)
                                 .SetId(i)
                                 .OnComplete([counter] { ++*counter; });
@@ -64,12 +76,24 @@ struct Fixture {
         tweens.Step(UpdateType::Frame, 0.0f);  // joins the step list; from here on storage is warm
     }
 
-    std::vector<tweeny::tween<float, float, float>> MakeTweeny() {
+    // tweeny animating one Vector3 per tween: the same work as one move tween of ours.
+    std::vector<tweeny::tween<Vector3>> MakeTweeny(int set = 0) {
+        std::vector<tweeny::tween<Vector3>> out;
+        out.reserve(kTweens);
+        for (int i = 0; i < kTweens; ++i)
+            out.push_back(tweeny::from(At(set, i).Position())
+                              .to(targets[static_cast<size_t>(i)])
+                              .during(kDurationMs)
+                              .via(tweeny::easing::linear));
+        return out;
+    }
+    // The same with three floats per tween, the way a tween of loose numbers would be written.
+    std::vector<tweeny::tween<float, float, float>> MakeTweenyFloats(int set = 0) {
         std::vector<tweeny::tween<float, float, float>> out;
         out.reserve(kTweens);
         for (int i = 0; i < kTweens; ++i) {
-            const Vector3 p = transforms[i]->Position();
-            const Vector3& q = targets[i];
+            const Vector3 p = At(set, i).Position();
+            const Vector3& q = targets[static_cast<size_t>(i)];
             out.push_back(tweeny::from(p.x, p.y, p.z)
                               .to(q.x, q.y, q.z)
                               .during(kDurationMs)
@@ -102,20 +126,32 @@ void BM_Ours_MoveTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_Ours_MoveTweens)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
-// tweeny: the same interpolation, each value written to its transform.
+// tweeny: the same interpolation of one Vector3 per tween, each value written to its transform.
 void BM_Tweeny_MoveTweens(benchmark::State& state) {
     Fixture fixture;
     auto tweens = fixture.MakeTweeny();
     const uint64_t before = ks::bench::AllocationCount();
+    for (auto _ : state)
+        for (int i = 0; i < kTweens; ++i)
+            fixture.At(0, i).SetPosition(tweens[static_cast<size_t>(i)].step(kDtMs));
+    ReportPerTween(state, before);
+}
+BENCHMARK(BM_Tweeny_MoveTweens)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+
+// tweeny with three floats per tween: more work per tween than ours does (three values, not one).
+void BM_Tweeny_MoveTweensThreeFloats(benchmark::State& state) {
+    Fixture fixture;
+    auto tweens = fixture.MakeTweenyFloats();
+    const uint64_t before = ks::bench::AllocationCount();
     for (auto _ : state) {
         for (int i = 0; i < kTweens; ++i) {
-            const auto& v = tweens[i].step(kDtMs);
-            fixture.transforms[i]->SetPosition({v[0], v[1], v[2]});
+            const auto& v = tweens[static_cast<size_t>(i)].step(kDtMs);
+            fixture.At(0, i).SetPosition({v[0], v[1], v[2]});
         }
     }
     ReportPerTween(state, before);
 }
-BENCHMARK(BM_Tweeny_MoveTweens)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Tweeny_MoveTweensThreeFloats)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
 // Ours with an update callback on every tween as well.
 void BM_Ours_MoveTweensWithUpdateCallback(benchmark::State& state) {
@@ -136,29 +172,30 @@ void BM_Tweeny_MoveTweensWithStepCallback(benchmark::State& state) {
     auto tweens = fixture.MakeTweeny();
     int calls = 0;
     for (int i = 0; i < kTweens; ++i) {
-        Transform* t = fixture.transforms[i];
-        tweens[i].onStep([t, &calls](float x, float y, float z) {
-            t->SetPosition({x, y, z});
+        Transform* t = &fixture.At(0, i);
+        tweens[static_cast<size_t>(i)].onStep([t, &calls](const Vector3& v) {
+            t->SetPosition(v);
             ++calls;
             return false;
         });
     }
     const uint64_t before = ks::bench::AllocationCount();
     for (auto _ : state)
-        for (int i = 0; i < kTweens; ++i) tweens[i].step(kDtMs);
+        for (int i = 0; i < kTweens; ++i) tweens[static_cast<size_t>(i)].step(kDtMs);
     ReportPerTween(state, before);
     benchmark::DoNotOptimize(calls);
 }
 BENCHMARK(BM_Tweeny_MoveTweensWithStepCallback)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
-// Both in one loop, frame by frame on their own transforms, timed separately: the ratio per update.
+// Both in one loop, frame by frame on their own transforms of one scene, timed separately: the ratio per
+// update on the same work (one Vector3 per tween, linear, the same dt). Goal: ours_over_tweeny <= 1.0.
 void BM_SideBySide_Ratio(benchmark::State& state) {
-    Fixture ours;
-    Fixture theirs;
+    Fixture fixture(2);
     int completions = 0;
-    ours.StartOurs(false, &completions);
-    TweenManager& tweens = ours.Tweens();
-    auto tweeny = theirs.MakeTweeny();
+    fixture.StartOurs(false, &completions, 0);
+    TweenManager& tweens = fixture.Tweens();
+    auto tweeny = fixture.MakeTweeny(1);
+    const uint64_t before = ks::bench::AllocationCount();
     using Clock = std::chrono::steady_clock;
     Clock::duration oursTime{};
     Clock::duration theirTime{};
@@ -166,20 +203,21 @@ void BM_SideBySide_Ratio(benchmark::State& state) {
         const auto t0 = Clock::now();
         tweens.Step(UpdateType::Frame, kDt);
         const auto t1 = Clock::now();
-        for (int i = 0; i < kTweens; ++i) {
-            const auto& v = tweeny[i].step(kDtMs);
-            theirs.transforms[i]->SetPosition({v[0], v[1], v[2]});
-        }
+        for (int i = 0; i < kTweens; ++i)
+            fixture.At(1, i).SetPosition(tweeny[static_cast<size_t>(i)].step(kDtMs));
         const auto t2 = Clock::now();
         oursTime += t1 - t0;
         theirTime += t2 - t1;
     }
+    const uint64_t allocations = ks::bench::AllocationCount() - before;
     const double updates = static_cast<double>(state.iterations()) * kTweens;
     const double oursNs = std::chrono::duration<double, std::nano>(oursTime).count() / updates;
     const double theirNs = std::chrono::duration<double, std::nano>(theirTime).count() / updates;
     state.counters["ours_ns_per_update"] = oursNs;
     state.counters["tweeny_ns_per_update"] = theirNs;
     state.counters["ours_over_tweeny"] = oursNs / theirNs;
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     benchmark::DoNotOptimize(completions);
 }
 BENCHMARK(BM_SideBySide_Ratio)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
@@ -210,7 +248,7 @@ void BM_Ours_CreateFromWarmStorage(benchmark::State& state) {
     for (auto _ : state) {
         const uint64_t before = ks::bench::AllocationCount();
         for (int i = 0; i < kTweens; ++i)
-            tweens.Move(*fixture.transforms[i], fixture.targets[i], kDuration)
+            tweens.Move(fixture.At(0, i), fixture.targets[static_cast<size_t>(i)], kDuration)
                 .SetEase(Ease::Linear)
                 .SetId(i)
                 .OnComplete([&completions] { ++completions; });

@@ -13,7 +13,7 @@ HostProvider& Host() {
     return provider;
 }
 
-Routine Delayed(float delay, std::function<void()> action) {
+Routine Delayed(float delay, RunAction action) {
     co_await WaitSeconds(delay);
     if (action) action();
 }
@@ -24,7 +24,7 @@ void SetHost(HostProvider provider) {
     Host() = provider;
 }
 
-RunHandle After(float delay, std::function<void()> action) {
+RunHandle After(float delay, RunAction action) {
     if (!Host()) {
         Log::Error("Run.After: no host for delayed calls is set (Run::SetHost); the call is dropped");
         return {};

@@ -12,12 +12,11 @@
 //   its types (RegisterLevelTypes). Without a host, After logs an error and drops the call.
 // - The handle is a RoutineHandle, which knows the scheduler that issued it: one kept past a scene reload
 //   reads as ended and cannot stop a call of the next scene.
-// - The routine frame comes from the routine free list; only the action itself may allocate (a closure
-//   too big for std::function's inline buffer).
-
-#include <functional>
+// - The routine frame comes from the routine free list, and the action is held inline (up to 40 bytes of
+//   capture: a Ref, a kind and a pointer or two), so a delayed call from warm storage allocates nothing.
 
 #include "engine/runtime/Routine.h"
+#include "engine/tween/InlineFunction.h"
 
 namespace ks {
 
@@ -25,6 +24,8 @@ class Component;
 
 // A started delayed call.
 using RunHandle = RoutineHandle;
+// What a delayed call runs: any callable, held inline when its capture is small.
+using RunAction = InlineFunction<void()>;
 
 namespace Run {
 
@@ -33,7 +34,7 @@ using HostProvider = Component& (*)();
 void SetHost(HostProvider provider);
 
 // Calls action after `delay` seconds of game time.
-RunHandle After(float delay, std::function<void()> action);
+RunHandle After(float delay, RunAction action);
 // Stops a pending delayed call; a finished or stale handle is harmless.
 void Stop(const RunHandle& handle);
 // True while the delayed call waits.

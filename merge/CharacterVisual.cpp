@@ -21,7 +21,12 @@ void ClearAnchor(Transform* anchor) {
 }  // namespace
 
 void CharacterVisual::Awake() {
-    animationController_ = gameObject().GetComponent<AnimationController>();
+    // The character model comes from a template, whose layers an instance cannot author: the whole
+    // preview goes on the layer it is drawn on.
+    SceneObjectExtension::SetLayerRecursively(gameObject(), kPreviewLayer);
+    // The character may be a model of its own below the preview (a template instance cannot take this
+    // component), so the search goes on into the children.
+    animationController_ = gameObject().GetComponentInChildren<AnimationController>(true);
     AnimationController* controller = animationController_.Get();
     if (!controller) return;
     if (!pistolAnchor) pistolAnchor = controller->PistolPoint();

@@ -7,9 +7,10 @@
 // - The gun comes from the template registry onto the pistol anchor for pistols and onto the rifle
 //   anchor for every other gun type, and is put on the layer "UI" that the preview is drawn on. The
 //   anchors hold nothing but the gun, so every gun already on them goes first: the preview holds one gun.
-// - At creation it finds the character animation component on its own object. The anchors are that
-//   component's pistol and rifle points unless they are authored here; after a gun is shown it plays the
-//   idle pose of the gun's kind. Without the component the preview still shows guns and outfits.
+// - At creation it puts itself and everything below on the layer "UI" and finds the character animation
+//   component on its object or below. The anchors are that component's pistol and rifle points unless
+//   they are authored here; after a gun is shown it plays the idle pose of the gun's kind. Without the
+//   component the preview still shows guns and outfits.
 // - Outfits and anchors are weak handles; a missing one is skipped.
 
 #include <vector>

@@ -17,6 +17,7 @@ void CharacterJoint::OnDisable() {
 bool CharacterJoint::IsConnected() const {
     if (!world_) return false;
     PhysicsWorld::Impl& impl = *world_->impl_;
+    impl.QueueJoint(slot_);  // edits to a joint between kinematic bodies are noticed here too
     impl.ApplyStructure();
     impl.UpdateJoints();
     const auto* record = impl.joints.Get(slot_);

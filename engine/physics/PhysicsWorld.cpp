@@ -56,12 +56,13 @@ void PhysicsWorld::Impl::AddCollider(Collider& c) {
     auto record = std::make_unique<ColliderRecord>();
     record->owner = this;
     record->collider = &c;
+    record->transform = &c.transform();
     record->serial = nextSerial++;
     const int slot = colliders.Add(std::move(record));
     colliders.Get(slot)->slot = slot;
     c.world_ = &owner;
     c.slot_ = slot;
-    pending.push_back(slot);
+    pending.push_back({slot, colliders.Get(slot)->serial});
     structureDirty = true;
 }
 
@@ -71,8 +72,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     // Leaves are reported at once, while the collider still exists, so the other side's lists stay true.
     std::vector<TriggerEvent> exits;
     DropPairsOf(*r, exits);
-    Unplace(*r);
-    pending.erase(std::remove(pending.begin(), pending.end(), r->slot), pending.end());
+    Unplace(*r);  // its queued entry stays behind, stale by its serial
     RemoveStandalone(*r);
     colliders.Remove(c.slot_);
     c.world_ = nullptr;
@@ -82,11 +82,15 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
 
 void PhysicsWorld::Impl::ForgetCollider(Collider& c) {
     const auto id = static_cast<uint32_t>(c.GetInstanceID());
-    for (auto it = ignored.begin(); it != ignored.end();) {
-        if (static_cast<uint32_t>(*it >> 32) == id || static_cast<uint32_t>(*it) == id)
-            it = ignored.erase(it);
-        else
-            ++it;
+    if (auto own = ignoredPartners.find(id); own != ignoredPartners.end()) {
+        for (uint32_t partner : own->second) {
+            ignored.erase(physics_detail::PairKey(id, partner));
+            if (auto other = ignoredPartners.find(partner); other != ignoredPartners.end()) {
+                std::vector<uint32_t>& list = other->second;
+                list.erase(std::remove(list.begin(), list.end(), id), list.end());
+            }
+        }
+        ignoredPartners.erase(own);
     }
     c.hasIgnoredPairs_ = false;
 }
@@ -99,18 +103,21 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
     }
     auto record = std::make_unique<BodyRecord>();
     record->body = &b;
+    record->transform = &b.transform();
     record->serial = nextSerial++;
     const int slot = bodies.Add(std::move(record));
     bodies.Get(slot)->slot = slot;
     bodyByObject[object] = slot;
     b.world_ = &owner;
     b.slot_ = slot;
-    bodies.ForEach([](BodyRecord& other) { other.linked = false; });  // nearest bodies above may change
-    // Colliders below it that belonged to a body further up (or were static) now move with this one.
-    const Transform& root = b.transform();
-    colliders.ForEach([&](ColliderRecord& r) {
-        if (r.placed && r.collider->transform().IsChildOf(root)) Unplace(r);
-    });
+    ++bodySetVersion;  // nearest bodies above may change
+    // Colliders below it that belonged to a body further up (or were static) now move with this one; in
+    // slot order, as they are queued to be placed again.
+    std::vector<int>& below = attachedScratch;
+    below.clear();
+    CollectPlacedBelow(b.transform(), below);
+    std::sort(below.begin(), below.end());
+    for (int s : below) Unplace(*colliders.Get(s));
     structureDirty = true;
     jointsDirty = true;
 }
@@ -119,17 +126,15 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
     BodyRecord* record = bodies.Get(b.slot_);
     if (!record || record->body != &b) return;
     DropJointsOf(record->slot);
-    const std::vector<int> attached = [&] {
-        std::vector<int> all = record->solids;
-        all.insert(all.end(), record->triggers.begin(), record->triggers.end());
-        return all;
-    }();
+    std::vector<int>& attached = attachedScratch;  // Unplace edits the body's lists
+    attached.assign(record->solids.begin(), record->solids.end());
+    attached.insert(attached.end(), record->triggers.begin(), record->triggers.end());
     for (int slot : attached)
         if (ColliderRecord* r = colliders.Get(slot)) Unplace(*r);
     if (record->inWorld) world.removeRigidBody(record->rigid.get());
     bodyByObject.erase(&b.gameObject());
     bodies.Remove(b.slot_);
-    bodies.ForEach([](BodyRecord& other) { other.linked = false; });
+    ++bodySetVersion;
     b.world_ = nullptr;
     b.slot_ = -1;
     structureDirty = true;
@@ -140,7 +145,9 @@ void PhysicsWorld::Impl::AddJoint(CharacterJoint& j) {
     auto record = std::make_unique<JointRecord>();
     record->joint = &j;
     const int slot = joints.Add(std::move(record));
-    joints.Get(slot)->slot = slot;
+    JointRecord& added = *joints.Get(slot);
+    added.slot = slot;
+    SetJointWaiting(added, true);
     j.world_ = &owner;
     j.slot_ = slot;
     jointsDirty = true;
@@ -150,9 +157,20 @@ void PhysicsWorld::Impl::RemoveJoint(CharacterJoint& j) {
     JointRecord* record = joints.Get(j.slot_);
     if (!record || record->joint != &j) return;
     DropJoint(*record);
+    SetJointWaiting(*record, false);
     joints.Remove(j.slot_);
     j.world_ = nullptr;
     j.slot_ = -1;
+}
+
+void PhysicsWorld::Impl::CollectPlacedBelow(const Transform& t, std::vector<int>& out) const {
+    for (const auto& component : t.gameObject().Components()) {
+        const auto* c = dynamic_cast<const Collider*>(component.get());
+        if (!c || c->world_ != &owner) continue;
+        if (const ColliderRecord* r = colliders.Get(c->slot_); r && r->collider == c && r->placed)
+            out.push_back(r->slot);
+    }
+    for (const Transform* child : t.Children()) CollectPlacedBelow(*child, out);
 }
 
 BodyRecord* PhysicsWorld::Impl::ReadyBody(const Rigidbody& b) {
@@ -181,7 +199,12 @@ void PhysicsWorld::Impl::Step(float dt) {
     Refresh();
     beforeStep = false;
     world.stepSimulation(dt, 0, dt);
+    const bool quiet = quietClock == Transform::ChangeClock();
     WriteBack();
+    // The step's own writes leave the world in step with the transforms, unless a kinematic body follows
+    // a dynamic one (it must be moved to its parent's new pose at the next sync) or may (a body was built
+    // in this sync, after the count).
+    if (quiet && followers == 0 && !placedInSync) quietClock = Transform::ChangeClock();
     MarkFresh();
     DetectTriggers();
     DeliverStepEvents();

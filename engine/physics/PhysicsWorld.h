@@ -18,10 +18,18 @@
 //   query of the frame, whichever is later (like a physics engine that syncs transforms once per frame);
 //   SyncTransforms makes them see transforms moved since. Triggers are hit unless their layer is masked out;
 //   a ray that starts inside a collider does not hit that collider.
+// - Cost: a sync reads again only the transforms that changed since the last one (Transform's change
+//   stamps), so when nothing moved the first query of a frame costs what a later one does. Adding and
+//   removing bodies, colliders, joints and ignored pairs touches only their own records; a ragdoll bone
+//   switches between kinematic and dynamic inside Bullet's world, without allocating.
 // - Determinism: a fixed step, one thread, and the same order of registrations give the same results.
 // - Known limits: a collider re-parented below a different body is noticed only when its own parent changes;
 //   a sweep follows only the trigger's own motion (what it meets is taken where it is at the step), and a
-//   fast solid through a still trigger is seen only where it stands at each step.
+//   fast solid through a still trigger is seen only where it stands at each step. A component field edited
+//   by hand (a size, a centre, the kinematic flag without SetKinematic) reaches queries at the next step, or
+//   at the first query of a frame in which some transform moved, or at SyncTransforms. A joint between two
+//   kinematic bodies stays out of the solver, and an edit of its settings or connected body is taken when
+//   one of its bodies is rebuilt, switched, added or removed, or when IsConnected asks.
 
 #include <limits>
 #include <memory>

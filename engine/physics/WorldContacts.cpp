@@ -1,4 +1,7 @@
 // Which pairs Bullet may make contacts for, and ignored collider pairs.
+#include <algorithm>
+#include <utility>
+
 #include "engine/physics/Collider.h"
 #include "engine/physics/detail/WorldState.h"
 
@@ -64,6 +67,15 @@ void PhysicsWorld::Impl::SetIgnored(Collider& a, Collider& b, bool ignore) {
     const bool changed = ignore ? ignored.insert(key).second : ignored.erase(key) > 0;
     if (ignore) a.hasIgnoredPairs_ = b.hasIgnoredPairs_ = true;
     if (!changed) return;
+    const auto idA = static_cast<uint32_t>(a.GetInstanceID());
+    const auto idB = static_cast<uint32_t>(b.GetInstanceID());
+    for (const auto& [self, partner] : {std::pair{idA, idB}, std::pair{idB, idA}}) {
+        std::vector<uint32_t>& list = ignoredPartners[self];
+        if (ignore)
+            list.push_back(partner);
+        else
+            list.erase(std::remove(list.begin(), list.end(), partner), list.end());
+    }
     // Placing both again drops Bullet's cached contacts between them and asks the pair filter anew.
     for (Collider* c : {&a, &b})
         if (ColliderRecord* r = colliders.Get(c->slot_); r && c->world_ == &owner) Unplace(*r);

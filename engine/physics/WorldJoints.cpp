@@ -75,58 +75,113 @@ void PhysicsWorld::Impl::UpdateJoints() {
     // (or a rebuilt body's new centre of mass) need a joint made again.
     const bool bodiesChanged = jointsDirty;
     jointsDirty = false;
-    joints.ForEach([&](JointRecord& j) {
-        const CharacterJoint& joint = *j.joint;
-        const Rigidbody* connected = joint.connectedBody.Get();
-        if (!bodiesChanged && j.tried && connected == j.connected && j.applied == SettingsOf(joint)) {
-            const BodyRecord* A = bodies.Get(j.bodyA);
-            const BodyRecord* B = bodies.Get(j.bodyB);
-            if (!j.constraint) return;
-            if (A && A->inWorld && A->generation == j.generationA &&
-                (!B || (B->inWorld && B->generation == j.generationB))) {
-                // Between bodies that do not simulate, the joint has nothing to do: keep it out of the
-                // solver.
-                j.constraint->setEnabled(!(A->kinematic && (!B || B->kinematic)));
-                return;
-            }
-        }
-        auto own = bodyByObject.find(&joint.gameObject());
-        const int a = own == bodyByObject.end() ? -1 : own->second;
-        bool possible = a >= 0;
-        int bSlot = -1;
-        if (connected) {
-            if (connected->world_ == &owner && connected->slot_ >= 0 && connected->slot_ != a)
-                bSlot = connected->slot_;
-            else
-                possible = false;  // disabled, inactive, in another scene, or the body itself
-        }
-        const BodyRecord* A = bodies.Get(a);
-        const BodyRecord* B = bodies.Get(bSlot);
-        const bool waiting =
-            (A && !A->inWorld) || (B && !B->inWorld);  // a body mid-rebuild: ask again next time
-        if (waiting) possible = false;
-        j.tried = !waiting;
-        j.connected = connected;
-        if (j.constraint && possible && j.bodyA == a && j.bodyB == bSlot && j.serialA == A->serial &&
-            j.generationA == A->generation &&
-            (!B || (j.serialB == B->serial && j.generationB == B->generation)) &&
-            j.applied == SettingsOf(joint)) {
-            j.constraint->setEnabled(!(A->kinematic && (!B || B->kinematic)));
+    for (int slot : activeJoints) QueueJoint(slot);
+    for (int slot : waitingJoints) QueueJoint(slot);
+    // In slot order, as a walk of every joint would meet them: joints are made in the same order.
+    jointWork.swap(jointQueue);
+    std::sort(jointWork.begin(), jointWork.end());
+    for (int slot : jointWork) {
+        JointRecord* j = joints.Get(slot);
+        if (!j || !j->queued) continue;  // removed, or met already
+        j->queued = false;
+        CheckJoint(*j, bodiesChanged);
+    }
+    jointWork.clear();
+}
+
+void PhysicsWorld::Impl::QueueJoint(int slot) {
+    JointRecord* j = joints.Get(slot);
+    if (!j || j->queued) return;
+    j->queued = true;
+    jointQueue.push_back(slot);
+}
+
+void PhysicsWorld::Impl::QueueJointsOf(const BodyRecord& b) {
+    for (int slot : b.joints) QueueJoint(slot);
+}
+
+void PhysicsWorld::Impl::SetJointEnabled(JointRecord& j, bool enabled) {
+    if (enabled == (j.activeIndex >= 0)) return;
+    // Only enabled joints are in Bullet's world: the solver never walks the joints of animated ragdolls,
+    // and taking one out costs a search of the enabled ones only.
+    if (enabled) {
+        world.addConstraint(j.constraint.get(), !j.applied.enableCollision);
+        j.activeIndex = static_cast<int>(activeJoints.size());
+        activeJoints.push_back(j.slot);
+        return;
+    }
+    world.removeConstraint(j.constraint.get());
+    const int last = activeJoints.back();
+    activeJoints[static_cast<size_t>(j.activeIndex)] = last;
+    joints.Get(last)->activeIndex = j.activeIndex;
+    activeJoints.pop_back();
+    j.activeIndex = -1;
+}
+
+void PhysicsWorld::Impl::SetJointWaiting(JointRecord& j, bool waiting) {
+    if (waiting == (j.waitingIndex >= 0)) return;
+    if (waiting) {
+        j.waitingIndex = static_cast<int>(waitingJoints.size());
+        waitingJoints.push_back(j.slot);
+        return;
+    }
+    const int last = waitingJoints.back();
+    waitingJoints[static_cast<size_t>(j.waitingIndex)] = last;
+    joints.Get(last)->waitingIndex = j.waitingIndex;
+    waitingJoints.pop_back();
+    j.waitingIndex = -1;
+}
+
+void PhysicsWorld::Impl::CheckJoint(JointRecord& j, bool bodiesChanged) {
+    const CharacterJoint& joint = *j.joint;
+    const Rigidbody* connected = joint.connectedBody.Get();
+    if (!bodiesChanged && j.tried && connected == j.connected && j.applied == SettingsOf(joint)) {
+        const BodyRecord* A = bodies.Get(j.bodyA);
+        const BodyRecord* B = bodies.Get(j.bodyB);
+        if (!j.constraint) return;
+        if (A && A->inWorld && A->generation == j.generationA &&
+            (!B || (B->inWorld && B->generation == j.generationB))) {
+            // Between bodies that do not simulate, the joint has nothing to do: keep it out of the
+            // solver.
+            SetJointEnabled(j, !(A->kinematic && (!B || B->kinematic)));
             return;
         }
-        DropJoint(j);
-        j.applied = SettingsOf(joint);
-        if (!possible) {
-            if (a < 0 && !j.warned)
-                Log::Warning("CharacterJoint on '" + joint.Name() + "' has no enabled Rigidbody");
-            j.warned = j.warned || a < 0;
-            return;
-        }
-        j.bodyA = a;
-        j.bodyB = bSlot;
-        BuildJoint(j);
-        j.constraint->setEnabled(!(A->kinematic && (!B || B->kinematic)));
-    });
+    }
+    auto own = bodyByObject.find(&joint.gameObject());
+    const int a = own == bodyByObject.end() ? -1 : own->second;
+    bool possible = a >= 0;
+    int bSlot = -1;
+    if (connected) {
+        if (connected->world_ == &owner && connected->slot_ >= 0 && connected->slot_ != a)
+            bSlot = connected->slot_;
+        else
+            possible = false;  // disabled, inactive, in another scene, or the body itself
+    }
+    const BodyRecord* A = bodies.Get(a);
+    const BodyRecord* B = bodies.Get(bSlot);
+    const bool waiting = (A && !A->inWorld) || (B && !B->inWorld);  // a body mid-rebuild: ask again next time
+    if (waiting) possible = false;
+    j.tried = !waiting;
+    j.connected = connected;
+    if (j.constraint && possible && j.bodyA == a && j.bodyB == bSlot && j.serialA == A->serial &&
+        j.generationA == A->generation &&
+        (!B || (j.serialB == B->serial && j.generationB == B->generation)) &&
+        j.applied == SettingsOf(joint)) {
+        SetJointEnabled(j, !(A->kinematic && (!B || B->kinematic)));
+        return;
+    }
+    DropJoint(j);
+    j.applied = SettingsOf(joint);
+    if (!possible) {
+        if (a < 0 && !j.warned)
+            Log::Warning("CharacterJoint on '" + joint.Name() + "' has no enabled Rigidbody");
+        j.warned = j.warned || a < 0;
+        return;
+    }
+    j.bodyA = a;
+    j.bodyB = bSlot;
+    BuildJoint(j);
+    SetJointEnabled(j, !(A->kinematic && (!B || B->kinematic)));
 }
 
 void PhysicsWorld::Impl::BuildJoint(JointRecord& j) {
@@ -163,27 +218,35 @@ void PhysicsWorld::Impl::BuildJoint(JointRecord& j) {
     SoftenLimit(c, 3, joint.twistLimitSpring, lastStep);
     SoftenLimit(c, 4, joint.swingLimitSpring, lastStep);
     SoftenLimit(c, 5, joint.swingLimitSpring, lastStep);
-    world.addConstraint(&c, !joint.enableCollision);
     j.serialA = own.serial;
     j.generationA = own.generation;
     j.serialB = connected ? connected->serial : 0;
     j.generationB = connected ? connected->generation : 0;
     j.applied = SettingsOf(joint);
+    own.joints.push_back(j.slot);
+    if (connected) connected->joints.push_back(j.slot);
+    SetJointWaiting(j, false);
 }
 
 void PhysicsWorld::Impl::DropJoint(JointRecord& j) {
     if (j.constraint) {
-        world.removeConstraint(j.constraint.get());
+        SetJointEnabled(j, false);  // out of Bullet's world
         j.constraint.reset();
+        for (int slot : {j.bodyA, j.bodyB}) {
+            if (BodyRecord* b = bodies.Get(slot)) {
+                std::vector<int>& list = b->joints;
+                list.erase(std::remove(list.begin(), list.end(), j.slot), list.end());
+            }
+        }
     }
+    SetJointWaiting(j, true);
     j.bodyA = -1;
     j.bodyB = -1;
 }
 
 void PhysicsWorld::Impl::DropJointsOf(int bodySlot) {
-    joints.ForEach([&](JointRecord& j) {
-        if (j.constraint && (j.bodyA == bodySlot || j.bodyB == bodySlot)) DropJoint(j);
-    });
+    if (BodyRecord* b = bodies.Get(bodySlot))
+        while (!b->joints.empty()) DropJoint(*joints.Get(b->joints.back()));
     jointsDirty = true;
 }
 

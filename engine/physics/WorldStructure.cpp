@@ -19,6 +19,14 @@ using physics_detail::WorldPose;
 
 namespace {
 
+void InsertSorted(std::vector<int>& slots, int slot) {
+    slots.insert(std::lower_bound(slots.begin(), slots.end(), slot), slot);
+}
+void EraseSorted(std::vector<int>& slots, int slot) {
+    auto it = std::lower_bound(slots.begin(), slots.end(), slot);
+    if (it != slots.end() && *it == slot) slots.erase(it);
+}
+
 constexpr float kFriction = 0.6f;  // the usual default material
 constexpr float kMinMass = 1e-4f;
 constexpr float kSleepLinear = 0.1f;   // metres per second
@@ -67,8 +75,9 @@ void PhysicsWorld::Impl::ApplyStructure() {
     if (structureDirty) {
         structureDirty = false;
         placing.swap(pending);
-        for (int slot : placing)
-            if (ColliderRecord* r = colliders.Get(slot); r && !r->placed) Place(*r);
+        for (const physics_detail::PendingCollider& p : placing)
+            if (ColliderRecord* r = colliders.Get(p.slot); r && r->serial == p.serial && !r->placed)
+                Place(*r);
         placing.clear();
         bodies.ForEach([&](BodyRecord& b) {
             if (b.dirty) BuildBody(b);
@@ -95,11 +104,13 @@ void PhysicsWorld::Impl::InsertBySerial(std::vector<int>& slots, const ColliderR
 
 void PhysicsWorld::Impl::Place(ColliderRecord& r) {
     Collider& c = *r.collider;
-    const Transform& t = c.transform();
+    const Transform& t = *r.transform;
     r.placed = true;
     r.isTrigger = c.isTrigger;
     r.parentWhenPlaced = t.Parent();
     r.body = FindBodyFor(t);
+    if (r.isTrigger) InsertSorted(triggerSlots, r.slot);
+    if (r.body < 0) InsertSorted(standaloneSlots, r.slot);
     if (BodyRecord* b = bodies.Get(r.body)) {
         // The body places its colliders when it builds, from fresh poses.
         if (r.isTrigger) {
@@ -114,6 +125,8 @@ void PhysicsWorld::Impl::Place(ColliderRecord& r) {
     }
     const WorldPose pose = ReadWorldPose(t);
     UpdateShape(r, c.ScaledGeometry(pose.scale));
+    r.worldScale = pose.scale;
+    r.syncedCenter = c.center;
     r.localPosition = pose.TransformPoint(c.center);
     r.localRotation = pose.rotation;
     SetColliderWorld(r, ToBt(r.localRotation, r.localPosition));
@@ -122,6 +135,8 @@ void PhysicsWorld::Impl::Place(ColliderRecord& r) {
 
 void PhysicsWorld::Impl::Unplace(ColliderRecord& r) {
     if (!r.placed) return;
+    if (r.isTrigger) EraseSorted(triggerSlots, r.slot);
+    if (r.body < 0) EraseSorted(standaloneSlots, r.slot);
     if (BodyRecord* b = bodies.Get(r.body)) {
         auto& list = r.isTrigger ? b->triggers : b->solids;
         list.erase(std::remove(list.begin(), list.end(), r.slot), list.end());
@@ -131,7 +146,7 @@ void PhysicsWorld::Impl::Unplace(ColliderRecord& r) {
     r.placed = false;
     r.body = -1;
     r.childIndex = -1;
-    pending.push_back(r.slot);
+    pending.push_back({r.slot, r.serial});
     structureDirty = true;
 }
 
@@ -199,9 +214,122 @@ void PhysicsWorld::Impl::DropCompound(BodyRecord& b) {
     structureDirty = true;
 }
 
-void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
+bool PhysicsWorld::Impl::SwitchModeInPlace(BodyRecord& b) {
+    // A body built on one solid at its centre (a ragdoll bone) whose shape and centre of mass stand as
+    // built: only its mode or mass changed. Bullet is told what removing and adding it again would tell it,
+    // without giving back and asking again for its broadphase proxy: a death allocates nothing.
+    if (!b.inWorld || !b.direct || b.solids.size() != 1 || !b.triggers.empty()) return false;
+    const Transform& t = *b.transform;
+    const WorldPose pose = ReadWorldPose(t);
+    if (!physics_detail::SameVector(pose.scale, b.scale)) return false;
+    ColliderRecord& c = *colliders.Get(b.solids[0]);
+    const WorldPose in = ReadPoseIn(*c.transform, t);
+    if (!SameDims(c.collider->ScaledGeometry(Vector3::Scale(pose.scale, in.scale)), c.dims) ||
+        !physics_detail::SameRotation(in.rotation, Quaternion::Identity()) ||
+        !physics_detail::SameVector(Vector3::Scale(pose.scale, in.TransformPoint(c.collider->center)),
+                                    b.centerOfMass))
+        return false;
+
     Rigidbody& body = *b.body;
-    const Transform& t = body.transform();
+    const bool kinematic = body.isKinematic;
+    const float mass = UsableMass(b);
+    buildScratch.assign(1, &c);
+    const btVector3 inertia =
+        kinematic ? btVector3(0.0f, 0.0f, 0.0f) : CompoundInertia(buildScratch, mass, ShapeVolume(c.dims));
+    btRigidBody& rigid = *b.rigid;
+    ApplyMassAndMode(b, kinematic, mass, inertia);
+    // Mass 0 makes Bullet's body static: out of the simulated list, as removing and adding would do.
+    btAlignedObjectArray<btRigidBody*>& simulated = world.getNonStaticRigidBodies();
+    const int index = simulated.findLinearSearch(&rigid);
+    if (rigid.isStaticObject() && index < simulated.size()) simulated.remove(&rigid);
+    if (!rigid.isStaticObject() && index == simulated.size()) simulated.push_back(&rigid);
+    btBroadphaseProxy& proxy = *rigid.getBroadphaseHandle();
+    proxy.m_collisionFilterGroup =
+        kinematic ? btBroadphaseProxy::StaticFilter : btBroadphaseProxy::DefaultFilter;
+    proxy.m_collisionFilterMask = kinematic ? btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter
+                                            : btBroadphaseProxy::AllFilter;
+    // Pairs are found again under the new rules (the pair filter asks about every one).
+    broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(&proxy, &dispatcher);
+    const btTransform bodyPose = PlaceBody(b, pose, b.centerOfMass, false);
+    world.updateSingleAabb(&rigid);
+    SetColliderWorld(c, bodyPose * ToBt(c.localRotation, c.localPosition));
+    QueueJointsOf(b);
+    return true;
+}
+
+float PhysicsWorld::Impl::UsableMass(BodyRecord& b) {
+    const Rigidbody& body = *b.body;
+    if (body.isKinematic || body.mass >= kMinMass) return body.mass;
+    if (!b.warnedMass)
+        Log::Warning("Rigidbody on '" + body.Name() + "': mass must be positive, using " +
+                     std::to_string(kMinMass));
+    b.warnedMass = true;
+    return kMinMass;
+}
+
+void PhysicsWorld::Impl::ApplyMassAndMode(BodyRecord& b, bool kinematic, float mass,
+                                          const btVector3& inertia) {
+    const Rigidbody& body = *b.body;
+    btRigidBody& rigid = *b.rigid;
+    int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    rigid.setCollisionFlags(flags);
+    rigid.setMassProps(kinematic ? 0.0f : mass, inertia);
+    const bool gravity = body.useGravity && !kinematic;
+    int bodyFlags = rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+    if (!gravity) bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
+    rigid.setFlags(bodyFlags);
+    rigid.updateInertiaTensor();
+    rigid.setDamping(body.drag, body.angularDrag);
+    // Bullet's default thresholds (0.8 m/s, 1 rad/s) freeze slow swings mid-air; rest only when nearly still.
+    rigid.setSleepingThresholds(kSleepLinear, kSleepAngular);
+}
+
+btTransform PhysicsWorld::Impl::PlaceBody(BodyRecord& b, const WorldPose& pose, const Vector3& com,
+                                          bool addToWorld) {
+    const Rigidbody& body = *b.body;
+    btRigidBody& rigid = *b.rigid;
+    const bool kinematic = body.isKinematic;
+    const btTransform bodyPose = ToBt(pose.rotation, pose.position + pose.rotation * com);
+    rigid.setWorldTransform(bodyPose);
+    rigid.setInterpolationWorldTransform(bodyPose);
+    if (b.zeroVelocity || kinematic) {
+        rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigid.setInterpolationLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigid.setInterpolationAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
+        rigid.clearForces();
+    }
+    b.zeroVelocity = false;
+    if (addToWorld) world.addRigidBody(&rigid);
+    const bool gravity = body.useGravity && !kinematic;
+    rigid.setGravity(gravity ? world.getGravity() : btVector3(0.0f, 0.0f, 0.0f));
+    if (kinematic) {
+        rigid.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        rigid.forceActivationState(ACTIVE_TAG);
+        rigid.activate(true);
+    }
+    placedInSync = true;  // its follower status was not counted in this sync
+    b.dirty = false;
+    b.teleported = false;  // placed at its transform's pose; its triggers start afresh
+    b.compoundMoved = false;
+    b.kinematic = kinematic;
+    b.mass = body.mass;
+    b.gravity = body.useGravity;
+    b.drag = body.drag;
+    b.angularDrag = body.angularDrag;
+    b.lastPosition = pose.position;
+    b.lastRotation = pose.rotation;
+    b.scale = pose.scale;
+    b.bulletPose = bodyPose;
+    return bodyPose;
+}
+
+void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
+    if (SwitchModeInPlace(b)) return;
+    Rigidbody& body = *b.body;
+    const Transform& t = *b.transform;
     const WorldPose pose = ReadWorldPose(t);
     if (b.inWorld) {
         world.removeRigidBody(b.rigid.get());
@@ -212,7 +340,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     Vector3 com;
     float totalVolume = 0.0f;
     auto placeAttached = [&](ColliderRecord& c) {
-        const WorldPose in = ReadPoseIn(c.collider->transform(), t);
+        const WorldPose in = ReadPoseIn(*c.transform, t);
         UpdateShape(c, c.collider->ScaledGeometry(Vector3::Scale(pose.scale, in.scale)));
         c.localPosition = Vector3::Scale(pose.scale, in.TransformPoint(c.collider->center));
         c.localRotation = in.rotation;
@@ -248,14 +376,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     }
 
     const bool kinematic = body.isKinematic;
-    float mass = body.mass;
-    if (!kinematic && !(mass >= kMinMass)) {
-        if (!b.warnedMass)
-            Log::Warning("Rigidbody on '" + body.Name() + "': mass must be positive, using " +
-                         std::to_string(kMinMass));
-        b.warnedMass = true;
-        mass = kMinMass;
-    }
+    const float mass = UsableMass(b);
     const btVector3 inertia =
         kinematic ? btVector3(0.0f, 0.0f, 0.0f) : CompoundInertia(solidRecords, mass, totalVolume);
     btCollisionShape* shape = compound ? static_cast<btCollisionShape*>(compound.get())
@@ -273,52 +394,10 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     b.compound = std::move(compound);  // after the body stopped pointing at the old one
     b.direct = direct;
 
-    btRigidBody& rigid = *b.rigid;
-    int flags = rigid.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
-    if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
-    rigid.setCollisionFlags(flags);
-    rigid.setMassProps(kinematic ? 0.0f : mass, inertia);
-    const bool gravity = body.useGravity && !kinematic;
-    int bodyFlags = rigid.getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
-    if (!gravity) bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
-    rigid.setFlags(bodyFlags);
-    rigid.updateInertiaTensor();
-    rigid.setDamping(body.drag, body.angularDrag);
-    // Bullet's default thresholds (0.8 m/s, 1 rad/s) freeze slow swings mid-air; rest only when nearly still.
-    rigid.setSleepingThresholds(kSleepLinear, kSleepAngular);
-
-    const btTransform bodyPose = ToBt(pose.rotation, pose.position + pose.rotation * com);
-    rigid.setWorldTransform(bodyPose);
-    rigid.setInterpolationWorldTransform(bodyPose);
-    if (b.zeroVelocity || kinematic) {
-        rigid.setLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
-        rigid.setAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
-        rigid.setInterpolationLinearVelocity(btVector3(0.0f, 0.0f, 0.0f));
-        rigid.setInterpolationAngularVelocity(btVector3(0.0f, 0.0f, 0.0f));
-        rigid.clearForces();
-    }
-    b.zeroVelocity = false;
-    world.addRigidBody(&rigid);
-    rigid.setGravity(gravity ? world.getGravity() : btVector3(0.0f, 0.0f, 0.0f));
-    if (kinematic) {
-        rigid.forceActivationState(DISABLE_DEACTIVATION);
-    } else {
-        rigid.forceActivationState(ACTIVE_TAG);
-        rigid.activate(true);
-    }
+    ApplyMassAndMode(b, kinematic, mass, inertia);
+    const btTransform bodyPose = PlaceBody(b, pose, com, true);
     b.inWorld = true;
-    b.dirty = false;
-    b.teleported = false;  // built at its transform's pose; its triggers start afresh below
-    b.compoundMoved = false;
-    b.kinematic = kinematic;
-    b.mass = body.mass;
-    b.gravity = body.useGravity;
-    b.drag = body.drag;
-    b.angularDrag = body.angularDrag;
-    b.lastPosition = pose.position;
-    b.lastRotation = pose.rotation;
-    b.scale = pose.scale;
-    b.bulletPose = bodyPose;
+    QueueJointsOf(b);  // its mode may have changed, or its frames
     // Joint frames are given relative to the centre of mass: a new centre means new frames.
     if (!ApproxEqual(com, b.centerOfMass, 1e-6f) || b.generation == 0) {
         ++b.generation;

@@ -74,10 +74,11 @@ void PhysicsWorld::Impl::SweepTrigger(const ColliderRecord& t) {
 }
 
 void PhysicsWorld::Impl::RememberSweepStarts() {
-    colliders.ForEach([&](ColliderRecord& r) {
+    for (int slot : triggerSlots) {
+        ColliderRecord& r = *colliders.Get(slot);
         r.canSweep = r.placed && r.isTrigger && r.inWorld && r.body >= 0;
         if (r.canSweep) r.sweepFrom = r.world;
-    });
+    }
 }
 
 void PhysicsWorld::Impl::ForgetSweepStarts(const BodyRecord& b) {

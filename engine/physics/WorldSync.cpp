@@ -21,18 +21,40 @@ using physics_detail::ToKs;
 using physics_detail::WorldPose;
 
 void PhysicsWorld::Impl::Refresh() {
+    // Records hold the poses as of the last sync: only what moved since (by the transforms' stamps) is
+    // read again.
+    const uint64_t since = syncedClock;
+    syncedClock = Transform::ChangeClock();
+    ++syncPass;
+    followers = 0;
+    placedInSync = false;
     ApplyStructure();
-    bodies.ForEach([&](BodyRecord& b) { SyncBody(b); });
-    colliders.ForEach([&](ColliderRecord& r) { SyncCollider(r); });
-    bodies.ForEach([&](BodyRecord& b) {
-        if (!b.compoundMoved || !b.inWorld || !b.compound) return;
-        b.compoundMoved = false;
-        b.compound->recalculateLocalAabb();
-        if (!b.kinematic) b.rigid->activate(true);  // a shape change wakes a resting body
-        if (!beforeStep) world.updateSingleAabb(b.rigid.get());
-    });
+    // By index with the records a few bodies ahead fetched early: the walk is bound by memory, not work.
+    constexpr int kAhead = 4;
+    for (int i = 0; i < bodies.Extent(); ++i) {
+        if (const BodyRecord* far = bodies.Get(i + 2 * kAhead)) __builtin_prefetch(far);
+        if (const BodyRecord* near = bodies.Get(i + kAhead)) {
+            __builtin_prefetch(near->body);
+            __builtin_prefetch(near->transform);
+            __builtin_prefetch(near->rigid.get());
+        }
+        if (BodyRecord* b = bodies.Get(i)) SyncBody(*b, since);
+    }
+    syncScratch.assign(standaloneSlots.begin(), standaloneSlots.end());  // a sync may unplace
+    for (int slot : syncScratch) SyncCollider(*colliders.Get(slot), since);
+    std::sort(movedCompounds.begin(), movedCompounds.end());
+    for (int slot : movedCompounds) {
+        BodyRecord* b = bodies.Get(slot);
+        if (!b || !b->compoundMoved || !b->inWorld || !b->compound) continue;
+        b->compoundMoved = false;
+        b->compound->recalculateLocalAabb();
+        if (!b->kinematic) b->rigid->activate(true);  // a shape change wakes a resting body
+        if (!beforeStep) world.updateSingleAabb(b->rigid.get());
+    }
+    movedCompounds.clear();
     ApplyStructure();
     UpdateJoints();  // also notices edited joint settings
+    quietClock = Transform::ChangeClock();
 }
 
 void PhysicsWorld::Impl::MarkFresh() {
@@ -43,12 +65,43 @@ void PhysicsWorld::Impl::MarkFresh() {
 
 void PhysicsWorld::Impl::EnsureFresh() {
     const Engine* engine = Engine::CurrentOrNull();
-    if (fresh && engine && engine->FrameCount() == freshFrame && !structureDirty && !jointsDirty) return;
+    const bool settled = !structureDirty && !jointsDirty;
+    if (fresh && engine && engine->FrameCount() == freshFrame && settled) return;
+    // No transform moved since the world was last in step with them, and nothing waits to be built: the
+    // first query of a frame costs what a later one does. (Fields edited by hand, such as a size, are
+    // taken at the next step or SyncTransforms.)
+    if (settled && Transform::ChangeClock() == quietClock) {
+        MarkFresh();
+        return;
+    }
     Refresh();
     MarkFresh();
 }
 
-void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
+const BodyRecord* PhysicsWorld::Impl::NearestBodyAbove(BodyRecord& b) {
+    const Transform& t = *b.transform;
+    if (b.linkedVersion != bodySetVersion || t.Parent() != b.parentWhenLinked) {
+        b.parentWhenLinked = t.Parent();
+        b.parentBody = t.Parent() ? FindBodyFor(*t.Parent()) : -1;
+        const BodyRecord* parent = bodies.Get(b.parentBody);
+        b.parentBodySerial = parent ? parent->serial : 0;
+        b.linkedVersion = bodySetVersion;
+    }
+    const BodyRecord* parent = bodies.Get(b.parentBody);
+    return parent && parent->serial == b.parentBodySerial ? parent : nullptr;
+}
+
+void PhysicsWorld::Impl::SyncBody(BodyRecord& b, uint64_t since) {
+    SyncBodyPose(b, since);
+    // While the body's records are at hand. Backwards: a collider that leaves takes only itself off the
+    // lists.
+    for (size_t i = b.solids.size(); i-- > 0;)
+        if (i < b.solids.size()) SyncCollider(*colliders.Get(b.solids[i]), since);
+    for (size_t i = b.triggers.size(); i-- > 0;)
+        if (i < b.triggers.size()) SyncCollider(*colliders.Get(b.triggers[i]), since);
+}
+
+void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& b, uint64_t since) {
     if (!b.inWorld) return;  // rebuilt from fresh poses anyway
     const Rigidbody& body = *b.body;
     if (body.isKinematic != b.kinematic || (!b.kinematic && body.mass != b.mass)) {
@@ -71,7 +124,23 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
         b.angularDrag = body.angularDrag;
         rigid.setDamping(b.drag, b.angularDrag);
     }
-    const WorldPose pose = ReadWorldPose(body.transform());
+    const BodyRecord* above = b.kinematic ? NearestBodyAbove(b) : nullptr;
+    // A kinematic body below a dynamic one follows the poses the step writes back.
+    if (above && !above->kinematic) ++followers;
+    if (!b.teleported && !b.transform->ChangedSince(since)) {
+        b.readPass = syncPass;
+        return;
+    }
+    // A kinematic bone right below a bone read in this sync composes its pose from its parent's, as the
+    // hierarchy does, instead of walking up to the root again.
+    const Transform& t = *b.transform;
+    const bool fromParent = above && above->readPass == syncPass && above->transform == t.Parent();
+    const WorldPose pose =
+        fromParent
+            ? WorldPose{above->lastPosition +
+                            above->lastRotation * Vector3::Scale(above->scale, t.LocalPosition()),
+                        above->lastRotation * t.LocalRotation(), Vector3::Scale(above->scale, t.LocalScale())}
+            : ReadWorldPose(t);
     if (!SameVector(pose.scale, b.scale)) {  // every attached shape rescales
         DropCompound(b);
         return;
@@ -79,6 +148,7 @@ void PhysicsWorld::Impl::SyncBody(BodyRecord& b) {
     const bool jumped = b.teleported;
     b.teleported = false;
     if (jumped) ForgetSweepStarts(b);
+    b.readPass = syncPass;
     if (SameVector(pose.position, b.lastPosition) && SameRotation(pose.rotation, b.lastRotation)) return;
     // A kinematic body follows (Bullet derives its velocity from the move, and its triggers sweep the way);
     // a dynamic one, or a teleported one, jumps.
@@ -102,18 +172,25 @@ void PhysicsWorld::Impl::SetColliderWorld(ColliderRecord& r, const btTransform& 
     r.geometry.rotation = ToKs(placement.getRotation());
 }
 
-void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r) {
+void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
     if (!r.placed) return;
     const Collider& c = *r.collider;
-    const Transform& t = c.transform();
+    const Transform& t = *r.transform;
     if (c.isTrigger != r.isTrigger || t.Parent() != r.parentWhenPlaced) {
         Unplace(r);  // placed again, by the new rules, before the step or query goes on
         return;
     }
     BodyRecord* b = bodies.Get(r.body);
     if (!b) {
+        bool reshaped = false;
+        if (!t.ChangedSince(since) && SameVector(c.center, r.syncedCenter)) {
+            reshaped = UpdateShape(r, c.ScaledGeometry(r.worldScale));
+            if (!reshaped) return;  // nothing moved, nothing resized
+        }
         const WorldPose pose = ReadWorldPose(t);
-        const bool reshaped = UpdateShape(r, c.ScaledGeometry(pose.scale));
+        reshaped = UpdateShape(r, c.ScaledGeometry(pose.scale)) || reshaped;
+        r.worldScale = pose.scale;
+        r.syncedCenter = c.center;
         const Vector3 position = pose.TransformPoint(c.center);
         if (!reshaped && SameVector(position, r.localPosition) &&
             SameRotation(pose.rotation, r.localRotation))
@@ -126,12 +203,13 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r) {
         return;
     }
     if (!b->inWorld) return;  // the body rebuilds and places it from fresh poses
-    const Transform& bodyTransform = b->body->transform();
-    if (!t.IsChildOf(bodyTransform)) {
+    const Transform& bodyTransform = *b->transform;
+    const bool onBody = &t == &bodyTransform;  // the common case: nothing lies between them
+    if (!onBody && !t.IsChildOf(bodyTransform)) {
         Unplace(r);
         return;
     }
-    const WorldPose in = ReadPoseIn(t, bodyTransform);
+    const WorldPose in = onBody ? WorldPose{} : ReadPoseIn(t, bodyTransform);
     const ShapeGeometry dims = c.ScaledGeometry(Vector3::Scale(b->scale, in.scale));
     if (!r.isTrigger && r.shape &&
         !(dims.halfExtents == r.dims.halfExtents && dims.radius == r.dims.radius &&
@@ -150,11 +228,25 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r) {
         }
         if (!r.isTrigger) {
             b->compound->updateChildTransform(r.childIndex, ToBt(r.localRotation, r.localPosition), false);
+            if (!b->compoundMoved) movedCompounds.push_back(b->slot);
             b->compoundMoved = true;
         }
     }
-    const btTransform placement = b->rigid->getWorldTransform() * ToBt(r.localRotation, r.localPosition);
+    // A direct body's one solid sits exactly at the body's pose (the identity offset is exact).
+    const bool atBody = !r.isTrigger && b->direct;
+    const btTransform placement =
+        atBody ? b->rigid->getWorldTransform()
+               : b->rigid->getWorldTransform() * ToBt(r.localRotation, r.localPosition);
     if (placement == r.world) return;
+    if (atBody && b->kinematic && placement == b->bulletPose) {
+        // Placed from the transform's rotation: its quaternion is at hand, no need to take it from the
+        // matrix.
+        r.world = placement;
+        r.geometry = r.dims;
+        r.geometry.center = ToKs(placement.getOrigin());
+        r.geometry.rotation = b->lastRotation;
+        return;
+    }
     SetColliderWorld(r, placement);
     if (r.isTrigger) {
         r.object->setWorldTransform(r.world);
@@ -169,25 +261,17 @@ void PhysicsWorld::Impl::WriteBack() {
     writeOrder.clear();
     bodies.ForEach([&](BodyRecord& b) {
         if (!b.inWorld || b.kinematic) return;
-        const auto depth = static_cast<uint64_t>(physics_detail::HierarchyDepth(b.body->transform()));
+        const auto depth = static_cast<uint64_t>(physics_detail::HierarchyDepth(*b.transform));
         writeOrder.emplace_back((depth << 32) | b.serial, b.slot);
     });
     std::sort(writeOrder.begin(), writeOrder.end());
     for (const auto& [order, slot] : writeOrder) {
         BodyRecord& b = *bodies.Get(slot);
-        Transform& t = b.body->transform();
+        Transform& t = *b.transform;
         const btTransform& pose = b.rigid->getWorldTransform();
         if (pose == b.bulletPose) {
-            if (!b.linked || t.Parent() != b.parentWhenLinked) {
-                b.parentWhenLinked = t.Parent();
-                b.parentBody = t.Parent() ? FindBodyFor(*t.Parent()) : -1;
-                const BodyRecord* parent = bodies.Get(b.parentBody);
-                b.parentBodySerial = parent ? parent->serial : 0;
-                b.linked = true;
-            }
-            const BodyRecord* parent = bodies.Get(b.parentBody);
-            if (!parent || parent->serial != b.parentBodySerial || parent->writtenAtStep != stepCount)
-                continue;
+            const BodyRecord* parent = NearestBodyAbove(b);
+            if (!parent || parent->writtenAtStep != stepCount) continue;
         }
         b.writtenAtStep = stepCount;
         const Quaternion rotation = ToKs(pose.getRotation());

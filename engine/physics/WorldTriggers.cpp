@@ -97,8 +97,9 @@ void PhysicsWorld::Impl::AddFoundPair(const ColliderRecord& t, const ColliderRec
 
 void PhysicsWorld::Impl::DetectTriggers() {
     foundPairs.clear();
-    colliders.ForEach([&](ColliderRecord& t) {
-        if (!t.placed || !t.isTrigger || !t.inWorld) return;
+    for (int slot : triggerSlots) {
+        const ColliderRecord& t = *colliders.Get(slot);
+        if (!t.placed || !t.isTrigger || !t.inWorld) continue;
         btVector3 lo, hi;
         t.shape->getAabb(t.world, lo, hi);
         candidates.clear();
@@ -121,7 +122,7 @@ void PhysicsWorld::Impl::DetectTriggers() {
             }
         }
         if (t.canSweep) SweepTrigger(t);
-    });
+    }
     // By key; of a pair found both overlapping and swept, the overlap stays.
     std::sort(foundPairs.begin(), foundPairs.end(), [](const TriggerPair& a, const TriggerPair& b) {
         return a.key != b.key ? a.key < b.key : a.passing < b.passing;

@@ -13,6 +13,7 @@ Vector3 Transform::Position() const {
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    Touch();
 }
 
 Quaternion Transform::Rotation() const {
@@ -21,6 +22,7 @@ Quaternion Transform::Rotation() const {
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->Rotation()) * q).Normalized() : q;
+    Touch();
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -72,7 +74,7 @@ void Transform::Translate(const Vector3& delta, Space space) {
 void Transform::Rotate(const Vector3& eulers, Space space) {
     Quaternion turn = Quaternion::Euler(eulers);
     if (space == Space::Self)
-        localRotation_ = (localRotation_ * turn).Normalized();
+        SetLocalRotation((localRotation_ * turn).Normalized());
     else
         SetRotation(turn * Rotation());
 }
@@ -110,6 +112,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         scene.RemoveRoot(*this);
     }
     parent_ = parent;
+    Touch();
     if (parent_)
         parent_->children_.push_back(this);
     else
@@ -119,8 +122,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         SetRotation(worldRot);
         Vector3 parentScale = parent_ ? parent_->LossyScale() : Vector3::One();
         auto safeDiv = [](float a, float b) { return b != 0.f ? a / b : a; };
-        localScale_ = {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
-                       safeDiv(worldScale.z, parentScale.z)};
+        SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
+                       safeDiv(worldScale.z, parentScale.z)});
     }
     gameObject().RefreshActiveInHierarchy();
 }

@@ -5,7 +5,12 @@
 //   demand (hierarchies here are shallow, and nothing caches a stale pose).
 // - Children are ordered; the order is the hierarchy order every lookup walks.
 // - Re-parenting either keeps the world pose (the default) or keeps the local values.
+// - Change tracking: every change to the local pose or to the parent takes a new stamp from one
+//   process-wide counter (ChangeClock), so a reader that remembers the counter can tell, without reading
+//   poses, whether anything moved since (the counter moved) and whether this transform or one above it did
+//   (a stamp above the remembered value).
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -18,16 +23,36 @@ enum class Space { World, Self };
 
 class Transform final : public Component {
 public:
-    Transform() = default;
+    Transform() { Touch(); }
 
     Vector3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Touch();
+    }
     Quaternion LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Touch();
+    }
     Vector3 LocalScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Touch();
+    }
     Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-    void SetLocalEulerAngles(const Vector3& e) { localRotation_ = Quaternion::Euler(e); }
+    void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
+
+    // The stamp of every change to any transform so far (0 before the first).
+    static uint64_t ChangeClock() { return changeClock_; }
+    // The stamp of this transform's last change to its local pose or parent.
+    uint64_t ChangeStamp() const { return changeStamp_; }
+    // True when this transform or one above it changed after the clock read `stamp`.
+    bool ChangedSince(uint64_t stamp) const {
+        for (const Transform* t = this; t; t = t->parent_)
+            if (t->changeStamp_ > stamp) return true;
+        return false;
+    }
 
     Vector3 Position() const;
     void SetPosition(const Vector3& p);
@@ -81,6 +106,10 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    void Touch() { changeStamp_ = ++changeClock_; }
+
+    inline static uint64_t changeClock_ = 0;
+    uint64_t changeStamp_ = 0;
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();

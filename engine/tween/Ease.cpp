@@ -43,10 +43,7 @@ float OutBounce(float t) {
 
 }  // namespace
 
-float ApplyEase(Ease ease, float t) {
-    // The ends are exact for every curve, whatever the rounding of the formulas in between.
-    if (!(t > 0.0f)) return 0.0f;
-    if (t >= 1.0f) return 1.0f;
+float detail::EaseInside(Ease ease, float t) {
     switch (ease) {
         case Ease::Linear:
             return t;

@@ -51,8 +51,19 @@ inline constexpr Ease kDefaultEase = Ease::OutQuad;
 // Overshoot of the back eases.
 inline constexpr float kBackOvershoot = 1.70158f;
 
-// The eased progress for time progress t; t is clamped to [0, 1] first.
-float ApplyEase(Ease ease, float t);
+namespace detail {
+// The curve inside the open interval (0, 1); ApplyEase handles the ends.
+float EaseInside(Ease ease, float t);
+}  // namespace detail
+
+// The eased progress for time progress t; t is clamped to [0, 1] first. Inline, so that a linear tween's
+// step costs no call.
+inline float ApplyEase(Ease ease, float t) {
+    // The ends are exact for every curve, whatever the rounding of the formulas in between.
+    if (!(t > 0.0f)) return 0.0f;
+    if (t >= 1.0f) return 1.0f;
+    return ease == Ease::Linear ? t : detail::EaseInside(ease, t);
+}
 // The ease's name as written in code ("OutBack"), for logs and test output.
 const char* EaseName(Ease ease);
 

@@ -42,7 +42,7 @@ void TweenHandleBase::Complete(CompleteCallbacks callbacks) {
 }
 
 void TweenHandleBase::DoSetId(const TweenId& id) {
-    if (TweenSlot* slot = Slot()) slot->id = id;
+    if (Slot()) manager_->Extra(slot_).id = id;
 }
 
 void TweenHandleBase::DoSetDelay(float seconds) {
@@ -67,7 +67,7 @@ void TweenHandleBase::DoSetLink(const Object& object) {
 }
 
 void TweenHandleBase::DoOnStart(TweenCallback callback) {
-    if (TweenSlot* slot = Slot()) slot->onStart = std::move(callback);
+    if (Slot()) manager_->Extra(slot_).onStart = std::move(callback);
 }
 
 void TweenHandleBase::DoOnUpdate(TweenCallback callback) {
@@ -77,11 +77,16 @@ void TweenHandleBase::DoOnUpdate(TweenCallback callback) {
         Log::Warning("Tween: OnUpdate cannot be replaced while it runs");
         return;
     }
-    slot->onUpdate = std::move(callback);
+    detail::TweenSlotExtra& extra = manager_->Extra(slot_);
+    extra.onUpdate = std::move(callback);
+    if (extra.onUpdate)
+        slot->flags |= detail::kHasUpdate;
+    else
+        slot->flags &= static_cast<uint16_t>(~detail::kHasUpdate);
 }
 
 void TweenHandleBase::DoOnComplete(TweenCallback callback) {
-    if (TweenSlot* slot = Slot()) slot->onComplete = std::move(callback);
+    if (Slot()) manager_->Extra(slot_).onComplete = std::move(callback);
 }
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {

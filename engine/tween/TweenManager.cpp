@@ -37,20 +37,6 @@ TweenManager::~TweenManager() = default;
 
 // --- storage ---
 
-TweenSlot& TweenManager::Hot(uint32_t index) const {
-    return chunks_[index >> detail::kChunkShift]->hot[index & (detail::kChunkSize - 1)];
-}
-
-TweenSlotExtra& TweenManager::Extra(uint32_t index) const {
-    return chunks_[index >> detail::kChunkShift]->extra[index & (detail::kChunkSize - 1)];
-}
-
-TweenSlot* TweenManager::Resolve(uint32_t index, uint32_t generation) const {
-    if (index >= slotCount_) return nullptr;
-    TweenSlot& slot = Hot(index);
-    return slot.state == TweenState::Alive && slot.generation == generation ? &slot : nullptr;
-}
-
 uint32_t TweenManager::Allocate(TweenKind kind, Object* target, float duration) {
     uint32_t index;
     if (!freeSlots_.empty()) {
@@ -105,11 +91,11 @@ void TweenManager::Release(uint32_t index) {
     slot.state = TweenState::Free;
     slot.target.Reset();
     slot.link.Reset();
-    slot.id = TweenId();
-    slot.onStart.Reset();
-    slot.onUpdate.Reset();
-    slot.onComplete.Reset();
     TweenSlotExtra& extra = Extra(index);
+    extra.id = TweenId();
+    extra.onStart.Reset();
+    extra.onUpdate.Reset();
+    extra.onComplete.Reset();
     extra.getter.Reset();
     extra.setter.Reset();
     extra.waypoints.clear();
@@ -282,7 +268,7 @@ int TweenManager::Kill(const TweenId& id, bool complete) {
     if (id.IsNone()) return 0;
     int count = 0;
     ForEachTopLevel([&](uint32_t index) {
-        if (Hot(index).id == id) {
+        if (Extra(index).id == id) {
             KillSlot(index);
             ++count;
         }
@@ -296,7 +282,7 @@ int TweenManager::Complete(const TweenId& id, CompleteCallbacks callbacks) {
     int count = 0;
     ++depth_;
     ForEachTopLevel([&](uint32_t index) {
-        if (Hot(index).id == id) {
+        if (Extra(index).id == id) {
             JumpToEnd(index, callbacks);
             ++count;
         }
@@ -334,7 +320,7 @@ bool TweenManager::IsTweening(const TweenId& id) const {
     for (const std::vector<Entry>* list : lists)
         for (const Entry& e : *list)
             if (const TweenSlot* slot = Resolve(e.slot, e.generation);
-                slot && slot->parent == 0 && slot->id == id)
+                slot && slot->parent == 0 && Extra(e.slot).id == id)
                 return true;
     return false;
 }

@@ -110,11 +110,12 @@ private:
         uint32_t generation;
     };
 
-    detail::TweenSlot& Hot(uint32_t index) const;
-    detail::TweenSlotExtra& Extra(uint32_t index) const;
+    // Inline, in TweenSlot.h: the per-step loop calls them for every tween.
+    inline detail::TweenSlot& Hot(uint32_t index) const;
+    inline detail::TweenSlotExtra& Extra(uint32_t index) const;
     // The slot of a live tween with this generation, or nullptr.
-    detail::TweenSlot* Resolve(uint32_t index, uint32_t generation) const;
-    bool Alive(uint32_t index, uint32_t generation) const { return Resolve(index, generation) != nullptr; }
+    inline detail::TweenSlot* Resolve(uint32_t index, uint32_t generation) const;
+    inline bool Alive(uint32_t index, uint32_t generation) const;
 
     uint32_t Allocate(detail::TweenKind kind, Object* target, float duration);
     TweenHandle Handle(uint32_t index);

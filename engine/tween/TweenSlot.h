@@ -1,9 +1,10 @@
 #pragma once
 // Internal to the tween module: the storage of one tween, kept in reused slots by TweenManager.
 // Design notes:
-// - TweenSlot holds what every step reads (state, clock, target, start and end values, callbacks);
-//   TweenSlotExtra, in a parallel array, holds what only some kinds need (getter and setter, path, sequence
-//   steps), so the per-step loop walks compact records.
+// - TweenSlot holds what every step reads (state, clock, target, start and end values) in two cache lines;
+//   TweenSlotExtra, in a parallel array, holds the id, the callbacks and what only some kinds need (getter
+//   and setter, path, sequence steps), so the per-step loop walks compact records and touches the extra
+//   record only when a flag says there is something there (kHasUpdate for the update callback).
 // - A slot's generation moves on when its tween dies; handles and list entries that remember the old
 //   generation then resolve to nothing. The slot itself is reset and reused only once no callback is running.
 
@@ -17,6 +18,7 @@
 #include "engine/tween/InlineFunction.h"
 #include "engine/tween/PathCurve.h"
 #include "engine/tween/TweenId.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/TweenTypes.h"
 
 namespace ks::detail {
@@ -50,12 +52,14 @@ enum TweenFlag : uint16_t {
     kHasLink = 1 << 6,
     kInUpdate = 1 << 7,     // the update callback is running
     kEulerTarget = 1 << 8,  // a Rotation built from Euler angles (endV holds them)
+    kHasUpdate = 1 << 9,    // the extra record holds an update callback
 };
 
 // Seconds within which two times count as equal, so that float steps summing to a duration end on time.
 inline constexpr double kTimeEpsilon = 1e-5;
 
-struct TweenSlot {
+// Two cache lines: everything a running move tween reads lies in the first one and a half.
+struct alignas(64) TweenSlot {
     uint32_t generation = 1;
     TweenState state = TweenState::Free;
     TweenKind kind = TweenKind::Position;
@@ -66,21 +70,18 @@ struct TweenSlot {
     uint32_t parent = 0;  // slot index + 1 of the sequence that holds this tween; 0 at top level
     float delay = 0.0f;
     float duration = 0.0f;  // seconds; a speed while kSpeedBased and not started
-    float lookAhead = 0.0f;
-    double elapsed = 0.0;  // seconds since the tween began, delay included
+    double elapsed = 0.0;   // seconds since the tween began, delay included
     Ref<Object> target;
-    Ref<Object> link;
     Vector3 startV;
     Vector3 endV;
+    float lookAhead = 0.0f;
+    Ref<Object> link;
     Quaternion startQ;
     Quaternion endQ;
-    TweenId id;
-    TweenCallback onStart;
-    TweenCallback onUpdate;
-    TweenCallback onComplete;
 
     bool Has(uint16_t flag) const { return (flags & flag) != 0; }
 };
+static_assert(sizeof(TweenSlot) <= 128, "a tween's hot record stays within two cache lines");
 
 struct SequenceStep {
     enum class Type : uint8_t { Interval, Callback, Tween };
@@ -92,6 +93,10 @@ struct SequenceStep {
 };
 
 struct TweenSlotExtra {
+    TweenId id;
+    TweenCallback onStart;
+    TweenCallback onUpdate;
+    TweenCallback onComplete;
     InlineFunction<float()> getter;
     InlineFunction<void(float)> setter;
     // Path: the waypoints as given, then the curve built from the start position through them.
@@ -127,3 +132,25 @@ struct TweenChunk {
 };
 
 }  // namespace ks::detail
+
+namespace ks {
+
+inline detail::TweenSlot& TweenManager::Hot(uint32_t index) const {
+    return chunks_[index >> detail::kChunkShift]->hot[index & (detail::kChunkSize - 1)];
+}
+
+inline detail::TweenSlotExtra& TweenManager::Extra(uint32_t index) const {
+    return chunks_[index >> detail::kChunkShift]->extra[index & (detail::kChunkSize - 1)];
+}
+
+inline detail::TweenSlot* TweenManager::Resolve(uint32_t index, uint32_t generation) const {
+    if (index >= slotCount_) return nullptr;
+    detail::TweenSlot& slot = Hot(index);
+    return slot.state == detail::TweenState::Alive && slot.generation == generation ? &slot : nullptr;
+}
+
+inline bool TweenManager::Alive(uint32_t index, uint32_t generation) const {
+    return Resolve(index, generation) != nullptr;
+}
+
+}  // namespace ks

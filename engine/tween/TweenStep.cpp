@@ -169,8 +169,8 @@ bool TweenManager::StartTween(uint32_t index, Object* target, bool runCallback) 
             slot.duration = 0.0f;
         }
     }
-    if (runCallback && slot.onStart) {
-        TweenCallback callback = std::move(slot.onStart);
+    if (runCallback && extra.onStart) {
+        TweenCallback callback = std::move(extra.onStart);
         callback();
         return Alive(index, generation);
     }
@@ -278,10 +278,14 @@ StepResult TweenManager::Advance(uint32_t index, double dt, double& leftover) {
     const double position = slot.elapsed - slot.delay;
     const bool done = position + detail::kTimeEpsilon >= slot.duration;
     const float t = done ? 1.0f : static_cast<float>(position / slot.duration);
-    Apply(index, target, ApplyEase(slot.ease, t));
-    if (slot.onUpdate) {
+    const float eased = ApplyEase(slot.ease, t);
+    if (slot.kind == TweenKind::Position)  // the common case, without the call through Apply's switch
+        AsTransform(target).SetPosition(Mix(slot.startV, slot.endV, eased));
+    else
+        Apply(index, target, eased);
+    if (slot.Has(detail::kHasUpdate)) {
         slot.flags |= detail::kInUpdate;
-        slot.onUpdate();
+        Extra(index).onUpdate();
         if (!Alive(index, generation)) return StepResult::Ended;
         slot.flags &= static_cast<uint16_t>(~detail::kInUpdate);
     }
@@ -333,9 +337,9 @@ StepResult TweenManager::AdvanceSequence(uint32_t index, double dt, double& left
         }
     }
     TweenSlot& slot = Hot(index);
-    if (slot.onUpdate) {
+    if (slot.Has(detail::kHasUpdate)) {
         slot.flags |= detail::kInUpdate;
-        slot.onUpdate();
+        extra.onUpdate();
         if (!Alive(index, generation)) return StepResult::Ended;
         slot.flags &= static_cast<uint16_t>(~detail::kInUpdate);
     }
@@ -346,9 +350,8 @@ StepResult TweenManager::AdvanceSequence(uint32_t index, double dt, double& left
 }
 
 void TweenManager::Finish(uint32_t index, bool runCallback) {
-    TweenSlot& slot = Hot(index);
     TweenCallback callback;
-    if (runCallback) callback = std::move(slot.onComplete);
+    if (runCallback) callback = std::move(Extra(index).onComplete);
     // Dead before the completion runs: inside it the handle is no longer active and the id no longer
     // matches, so it may start a new tween with the same id.
     KillSlot(index);
@@ -398,9 +401,9 @@ void TweenManager::JumpToEnd(uint32_t index, CompleteCallbacks callbacks) {
         slot.elapsed = static_cast<double>(slot.delay) + slot.duration;
         Apply(index, target, 1.0f);
     }
-    if (own && slot.onUpdate) {
+    if (own && slot.Has(detail::kHasUpdate)) {
         slot.flags |= detail::kInUpdate;
-        slot.onUpdate();
+        Extra(index).onUpdate();
         if (!Alive(index, generation)) return;
         slot.flags &= static_cast<uint16_t>(~detail::kInUpdate);
     }

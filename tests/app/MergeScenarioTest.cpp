@@ -137,7 +137,9 @@ TEST_F(MergeScenarioTest, BoughtWeaponsMergeAreSavedComeBackAndArmThePlayer) {
     ASSERT_TRUE(weaponSlot->contains("children"));
     EXPECT_NE(FindObject((*weaponSlot)["children"], "Pistol2(Clone)"), nullptr)
         << "the level-1 weapon stands in the weapon slot again";
-    const Json* pistolAnchor = FindObject(dump, "Pistol Anchor");
+    const Json* preview = FindObject(dump, "Character Preview");
+    ASSERT_TRUE(preview && preview->contains("children"));
+    const Json* pistolAnchor = FindObject((*preview)["children"], "PistolParent(Clone)");
     ASSERT_NE(pistolAnchor, nullptr);
     EXPECT_NE(FindObject(pistolAnchor->value("children", Json::array()), "Pistol2(Clone)"), nullptr)
         << "the preview holds the equipped pistol";

@@ -40,6 +40,8 @@ public:
             if (T* item = items_[i].get()) f(*item);
     }
     int Count() const { return count_; }
+    // One past the highest slot ever used: the bound of a walk by index.
+    int Extent() const { return static_cast<int>(items_.size()); }
 
 private:
     std::vector<std::unique_ptr<T>> items_;

@@ -40,6 +40,7 @@ enum ObjectTag : int { kTagNone = 0, kTagCollider = 1, kTagBody = 2 };
 struct ColliderRecord {
     PhysicsWorld::Impl* owner = nullptr;
     Collider* collider = nullptr;
+    Transform* transform = nullptr;  // the collider's, cached: syncs read it for every collider
     int slot = -1;
     uint32_t serial = 0;     // registration order: the stable order of overlaps and callbacks
     bool placed = false;     // standalone in the world, or listed by its body
@@ -54,6 +55,9 @@ struct ColliderRecord {
     // Body colliders: pose in the body's Bullet frame. Static colliders: pose in the world.
     Vector3 localPosition;
     Quaternion localRotation;
+    // Standalone colliders: the world scale and centre their placement was made from.
+    Vector3 worldScale = Vector3::One();
+    Vector3 syncedCenter;
     // Current world placement, for queries and trigger tests.
     ShapeGeometry geometry;
     btTransform world = btTransform::getIdentity();
@@ -65,6 +69,7 @@ struct ColliderRecord {
 
 struct BodyRecord {
     Rigidbody* body = nullptr;
+    Transform* transform = nullptr;  // the body's, cached
     int slot = -1;
     uint32_t serial = 0;
     std::unique_ptr<btRigidBody> rigid;
@@ -92,14 +97,16 @@ struct BodyRecord {
     // compound's per-child work (the common case: a ragdoll bone, a bullet, a dropped gun).
     bool direct = false;
     // The nearest body above (for write-back order), found again when the parent or the set of bodies
-    // changes.
+    // changes (the world's bodySetVersion moves on).
     int parentBody = -1;
     uint32_t parentBodySerial = 0;
     const Transform* parentWhenLinked = nullptr;
-    bool linked = false;
+    uint64_t linkedVersion = 0;
+    std::vector<int> joints;  // slots of the joints built on this body (as either side)
     uint64_t writtenAtStep = 0;
     bool warnedMass = false;
     bool teleported = false;  // Rigidbody::Teleport since the last sync: a jump, not a move
+    uint64_t readPass = 0;    // the sync whose pose lastPosition, lastRotation and scale hold
 };
 
 // A joint's authored values (but its connected body), compared at each sync to notice edits.
@@ -121,6 +128,16 @@ struct JointRecord {
     const Rigidbody* connected = nullptr;  // the connected body when last built or tried
     bool tried = false;
     bool warned = false;
+    bool queued = false;    // in the world's jointQueue
+    int activeIndex = -1;   // in the world's activeJoints: enabled, and so in Bullet's world
+    int waitingIndex = -1;  // in the world's waitingJoints: it has no constraint
+};
+
+// A collider slot waiting to be placed, with the serial of the record it was queued for (a slot freed and
+// reused meanwhile holds another record).
+struct PendingCollider {
+    int slot = -1;
+    uint32_t serial = 0;
 };
 
 struct TriggerPair {
@@ -150,6 +167,16 @@ inline uint64_t PairKey(uint32_t a, uint32_t b) {
 // Bullet's hook for the child shapes of compounds: false for a pair of ignored colliders.
 bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b);
 
+// Pool sizes for our scale. Bullet's defaults (4,096 contact manifolds and as many collision algorithms,
+// about 4 MB) suit worlds far bigger than a street fight; a level has a few hundred touching pairs, a big
+// fight with its ragdolls on the ground under a thousand. Past a pool's size Bullet falls back to the heap.
+inline btDefaultCollisionConstructionInfo CollisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+
 }  // namespace physics_detail
 
 struct PhysicsWorld::Impl {
@@ -164,7 +191,7 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorld& owner;
     Scene& scene;
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{physics_detail::CollisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -177,13 +204,27 @@ struct PhysicsWorld::Impl {
     physics_detail::SlotList<BodyRecord> bodies;
     physics_detail::SlotList<JointRecord> joints;
     std::unordered_map<const GameObject*, int> bodyByObject;
-    std::vector<int> pending;  // collider slots waiting to be placed
-    std::vector<int> placing;
+    std::vector<physics_detail::PendingCollider> pending;  // colliders waiting to be placed
+    std::vector<physics_detail::PendingCollider> placing;
     bool structureDirty = false;
     bool jointsDirty = false;
     uint32_t nextSerial = 1;
     float lastStep = 0.02f;
     std::unordered_set<uint64_t> ignored;  // pairs of collider instance ids
+    // Each collider's partners in ignored pairs, so that forgetting a collider touches only its own pairs.
+    std::unordered_map<uint32_t, std::vector<uint32_t>> ignoredPartners;
+    uint64_t syncedClock = 0;     // Transform::ChangeClock() when the last sync began
+    uint64_t quietClock = 0;      // the clock at which every record was last known in step with its transform
+    int followers = 0;            // kinematic bodies below a dynamic one, as of the last sync
+    bool placedInSync = false;    // a body was built or switched during the last sync
+    uint64_t syncPass = 0;        // counts syncs
+    uint64_t bodySetVersion = 1;  // moves on when a body comes or goes: nearest bodies above may change
+    // Placed colliders by kind, in slot order: those that stand alone (no body: they sync on their own) and
+    // the triggers (the trigger pass and the sweeps walk only these).
+    std::vector<int> standaloneSlots, triggerSlots, syncScratch;
+    std::vector<int> movedCompounds;   // body slots whose compound had a child moved in this sync
+    std::vector<int> attachedScratch;  // collider slots, while a body lets go of them
+    std::vector<int> jointQueue, jointWork, activeJoints, waitingJoints;  // joint slots
 
     std::vector<physics_detail::TriggerPair> pairs;  // overlapping now, sorted by key
     std::vector<physics_detail::TriggerPair> foundPairs, mergedPairs;
@@ -207,6 +248,8 @@ struct PhysicsWorld::Impl {
     void RemoveBody(Rigidbody& b);
     void AddJoint(CharacterJoint& j);
     void RemoveJoint(CharacterJoint& j);
+    // Appends the slots of the placed colliders on t and below it.
+    void CollectPlacedBelow(const Transform& t, std::vector<int>& out) const;
     void Step(float dt);
     // The body's record, built and up to date with its authored mode and mass; nullptr if not in this world.
     BodyRecord* ReadyBody(const Rigidbody& b);
@@ -218,6 +261,17 @@ struct PhysicsWorld::Impl {
     int FindBodyFor(const Transform& t) const;
     void DropCompound(BodyRecord& b);
     void BuildBody(BodyRecord& b);
+    // A mode or mass switch of a body whose shape stands as built, without taking it out of Bullet's world;
+    // false when the body needs a full build instead.
+    bool SwitchModeInPlace(BodyRecord& b);
+    // The body's mass, or the smallest allowed (with a warning, once) when it is not positive.
+    float UsableMass(BodyRecord& b);
+    void ApplyMassAndMode(BodyRecord& b, bool kinematic, float mass, const btVector3& inertia);
+    // Puts the Bullet body at the transform's pose with its activation, gravity and velocities for its
+    // mode (added to Bullet's world first if asked), and records what was applied; returns the body's
+    // Bullet pose.
+    btTransform PlaceBody(BodyRecord& b, const physics_detail::WorldPose& pose, const Vector3& com,
+                          bool addToWorld);
     // Builds the Bullet shape for these dimensions; returns true when it changed.
     bool UpdateShape(ColliderRecord& r, const ShapeGeometry& dims);
     void InsertBySerial(std::vector<int>& slots, const ColliderRecord& r) const;
@@ -228,13 +282,26 @@ struct PhysicsWorld::Impl {
     void Refresh();
     void EnsureFresh();
     void MarkFresh();
-    void SyncBody(BodyRecord& b);
-    void SyncCollider(ColliderRecord& r);
+    // `since`: the transforms' change clock at the previous sync; what has not changed since is skipped.
+    // A body and then the colliders attached to it.
+    void SyncBody(BodyRecord& b, uint64_t since);
+    void SyncBodyPose(BodyRecord& b, uint64_t since);
+    void SyncCollider(ColliderRecord& r, uint64_t since);
+    // The nearest body above b's transform (the link is found again when the parent or the set of bodies
+    // changes), or nullptr.
+    const BodyRecord* NearestBodyAbove(BodyRecord& b);
     void SetColliderWorld(ColliderRecord& r, const btTransform& world);
     void WriteBack();
 
-    // Joints (WorldJoints.cpp).
+    // Joints (WorldJoints.cpp). A sync checks the joints that can change what the simulation does: those
+    // in the solver (enabled), those without a constraint, and those queued by a change to one of their
+    // bodies; a joint between two kinematic bodies waits, disabled, until one of those happens to it.
     void UpdateJoints();
+    void CheckJoint(JointRecord& j, bool bodiesChanged);
+    void QueueJoint(int slot);
+    void QueueJointsOf(const BodyRecord& b);
+    void SetJointEnabled(JointRecord& j, bool enabled);
+    void SetJointWaiting(JointRecord& j, bool waiting);
     void BuildJoint(JointRecord& j);
     void DropJoint(JointRecord& j);
     void DropJointsOf(int bodySlot);

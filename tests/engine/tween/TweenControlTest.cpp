@@ -228,5 +228,39 @@ TEST(TweenWithoutEngine, CreatingWithoutAnEngineReportsAndReturnsAnInactiveHandl
     EXPECT_EQ(log.Count(LogLevel::Error, "Tween: Float needs a running engine with an active scene"), 1);
 }
 
+// The update callback given, replaced or taken away while the tween runs, on a move, a float tween and a
+// sequence: it runs at exactly the steps it is set for.
+TEST_F(TweenTest, AnUpdateCallbackRunsAtTheStepsItIsSetFor) {
+    struct Case {
+        const char* name;
+        TweenHandle (*make)(Transform& t);
+    };
+    const Case cases[] = {
+        {"move",
+         [](Transform& t) {
+             return Tween::Move(t, {1, 0, 0}, 1.0f);
+         }},
+        {"float", [](Transform&) { return Tween::Float(0.0f, 1.0f, 1.0f, [](float) {}); }},
+        {"local scale", [](Transform& t) { return Tween::Scale(t, 2.0f, 1.0f); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform& t = Make(c.name);
+        int first = 0, second = 0;
+        TweenHandle h = c.make(t);
+        engine.RunFrames(3);  // running, with no update callback yet
+        h.OnUpdate([&] { ++first; });
+        engine.RunFrames(2);
+        h.OnUpdate([&] { ++second; });
+        engine.RunFrames(3);
+        h.OnUpdate(TweenCallback{});
+        engine.RunFrames(2);
+        EXPECT_EQ(first, 2);
+        EXPECT_EQ(second, 3);
+        h.Complete();
+        EXPECT_EQ(second, 3) << "an update callback taken away does not run at the completion either";
+    }
+}
+
 }  // namespace
 }  // namespace ks::test

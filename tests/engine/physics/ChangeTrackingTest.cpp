@@ -1,0 +1,165 @@
+// What queries and steps see when only some things moved: the world reads again only what changed, so
+// these go after the changes it could miss (a parent's move, a re-parenting, a body's own write-back, a
+// record whose slot was reused) and after the bookkeeping of removals (ignored pairs, joints).
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace ks::test {
+namespace {
+
+// Frames of the engine without the physics system, so that a new frame brings no step: queries alone sync.
+class ChangeTrackingTest : public PhysicsTest {
+protected:
+    ChangeTrackingTest() { engine.RemoveSystem(&system); }
+    ~ChangeTrackingTest() override { engine.AddSystem(&system); }
+
+    // The collider a ray along +z at this height and x meets, or nullptr.
+    Collider* HitAt(float x, float y) {
+        RaycastHit hit;
+        return World().Raycast(Ray({x, y, -10}, Vector3::Forward()), hit) ? hit.collider : nullptr;
+    }
+};
+
+TEST_F(ChangeTrackingTest, TheFirstQueryOfAFrameSeesEveryKindOfMoveMadeSinceTheLastSync) {
+    struct Case {
+        const char* name;
+        void (*move)(Transform& box, Transform& holder, Transform& elsewhere);
+    };
+    const Case cases[] = {
+        {"its own position",
+         [](Transform& box, Transform&, Transform&) {
+             box.SetPosition({5, 0, 0});
+         }},
+        {"its parent's local position",
+         [](Transform&, Transform& holder, Transform&) {
+             holder.SetLocalPosition({5, 0, 0});
+         }},
+        {"its parent's turn about z",
+         [](Transform&, Transform& holder, Transform&) {
+             holder.Rotate({0, 0, 90});
+         }},
+        {"a new parent, local values kept",
+         [](Transform& box, Transform&, Transform& elsewhere) { box.SetParent(&elsewhere, false); }},
+        {"its grandparent through a scale",
+         [](Transform&, Transform& holder, Transform&) {
+             holder.SetLocalScale({1, 1, 1});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = &engine.CreateEmptyScene(c.name);
+        Transform& holder = Object("Holder").transform();
+        Transform& elsewhere = Object("Elsewhere", {5, 0, 0}).transform();
+        Collider& box = Box("Box", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, &holder);
+        if (std::string(c.name) == "its grandparent through a scale") holder.SetLocalScale({4, 4, 4});
+        Steps(1);
+        engine.Frame();
+        const float x = std::string(c.name) == "its parent's turn about z" ? 0.0f : 5.0f;
+        const float y = std::string(c.name) == "its grandparent through a scale" ? 0.4f : 0.0f;
+        ASSERT_EQ(HitAt(0, y), &box);
+        c.move(box.transform(), holder, elsewhere);
+        EXPECT_EQ(HitAt(0, y), &box) << "a later query of the same frame keeps the frame's poses";
+        engine.Frame();
+        if (std::string(c.name) == "its grandparent through a scale") {
+            EXPECT_EQ(HitAt(0, 0.4f), nullptr) << "shrunk back to 0.5 m, it no longer reaches 0.4 m up";
+        } else if (std::string(c.name) == "its parent's turn about z") {
+            // A cube turned about its own centre still blocks the ray: the sync took the turn without harm.
+            EXPECT_EQ(HitAt(x, y), &box);
+        } else {
+            EXPECT_EQ(HitAt(0, 0), nullptr);
+            EXPECT_EQ(HitAt(x, 0), &box);
+        }
+    }
+}
+
+TEST_F(ChangeTrackingTest, AKinematicBodyBelowAFallingOneIsWhereItsParentTookItAtTheNextFramesQuery) {
+    Rigidbody& faller = Object("Faller", {0, 10, 0}).AddComponent<Rigidbody>();
+    Sphere("Ball", Vector3::Zero(), 0.2f, &faller.transform());
+    GameObject& rider = Object("Rider", {3, 0, 0}, &faller.transform());
+    BoxCollider& riderBox = rider.AddComponent<BoxCollider>();
+    rider.AddComponent<Rigidbody>().isKinematic = true;
+    Steps(30);  // 0.6 s of falling: about 1.8 m
+    engine.Frame();
+    const float y = rider.transform().Position().y;
+    ASSERT_LT(y, 8.5f);
+    EXPECT_EQ(HitAt(3, y), &riderBox) << "the rider's collider moved with the pose written back";
+    EXPECT_EQ(HitAt(3, 10), nullptr);
+}
+
+TEST_F(ChangeTrackingTest, NothingMovedMeansTheSamePosesFrameAfterFrame) {
+    Rigidbody& body = Object("Body", {0, 0, 0}).AddComponent<Rigidbody>();
+    body.isKinematic = true;
+    BoxCollider& box = body.gameObject().AddComponent<BoxCollider>();
+    BoxCollider& wall = Box("Wall", {3, 0, 0});
+    for (int frame = 0; frame < 5; ++frame) {
+        SCOPED_TRACE(frame);
+        Steps(1);
+        engine.Frame();
+        EXPECT_EQ(HitAt(0, 0), &box);
+        EXPECT_EQ(HitAt(3, 0), &wall);
+    }
+}
+
+TEST_F(ChangeTrackingTest, AColliderGoneBeforeItWasPlacedLeavesItsSlotToTheNextOne) {
+    BoxCollider& first = Box("First", {0, 0, 0});
+    first.SetEnabled(false);  // registered and unregistered before any step placed it
+    BoxCollider& second = Box("Second", {2, 0, 0});
+    EXPECT_EQ(World().ColliderCount(), 1);
+    EXPECT_EQ(HitAt(0, 0), nullptr);
+    EXPECT_EQ(HitAt(2, 0), &second);
+    first.SetEnabled(true);
+    engine.Frame();
+    EXPECT_EQ(HitAt(0, 0), &first);
+    EXPECT_EQ(HitAt(2, 0), &second);
+}
+
+TEST_F(ChangeTrackingTest, DestroyingAColliderForgetsOnlyItsOwnIgnoredPairs) {
+    BoxCollider& a = Box("A", {0, 0, 0});
+    BoxCollider& b = Box("B", {0, 2, 0});
+    BoxCollider& c = Box("C", {0, 4, 0});
+    World().IgnoreCollision(a, b);
+    World().IgnoreCollision(a, c);
+    World().IgnoreCollision(b, c);
+    World().IgnoreCollision(c, a, false);
+    scene->DestroyImmediate(b.gameObject());
+    EXPECT_FALSE(World().IsIgnoringCollision(a, c));
+    World().IgnoreCollision(a, c);
+    BoxCollider& d = Box("D", {0, 6, 0});
+    EXPECT_TRUE(World().IsIgnoringCollision(c, a));
+    EXPECT_FALSE(World().IsIgnoringCollision(a, d));
+    EXPECT_FALSE(World().IsIgnoringCollision(c, d));
+    scene->DestroyImmediate(a.gameObject());
+    EXPECT_FALSE(World().IsIgnoringCollision(c, d));
+    World().IgnoreCollision(c, d);
+    EXPECT_TRUE(World().IsIgnoringCollision(d, c));
+}
+
+TEST_F(ChangeTrackingTest, RemovingABodyReleasesOnlyTheJointsOnIt) {
+    Rigidbody& top = Object("Top", {0, 4, 0}).AddComponent<Rigidbody>();
+    top.isKinematic = true;
+    std::vector<CharacterJoint*> joints;
+    Rigidbody* above = &top;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& link = Object("Link " + std::to_string(i), {0, 3.0f - static_cast<float>(i), 0});
+        link.AddComponent<SphereCollider>().radius = 0.2f;
+        Rigidbody& body = link.AddComponent<Rigidbody>();
+        CharacterJoint& joint = link.AddComponent<CharacterJoint>();
+        joint.connectedBody = above;
+        joint.connectedAnchor = {0, -1, 0};
+        joints.push_back(&joint);
+        above = &body;
+    }
+    Steps(5);
+    ASSERT_EQ(World().ConnectedJointCount(), 3);
+    joints[1]->GetComponent<Rigidbody>()->SetEnabled(false);  // the middle link's body goes
+    EXPECT_TRUE(joints[0]->IsConnected());
+    EXPECT_FALSE(joints[1]->IsConnected());
+    EXPECT_FALSE(joints[2]->IsConnected()) << "its connected body is gone";
+    joints[1]->GetComponent<Rigidbody>()->SetEnabled(true);
+    EXPECT_TRUE(joints[1]->IsConnected());
+    EXPECT_TRUE(joints[2]->IsConnected());
+    Steps(50);
+    EXPECT_NEAR(joints[2]->transform().Position().y, 1.0f, 0.05f) << "the chain hangs whole again";
+}
+
+}  // namespace
+}  // namespace ks::test
