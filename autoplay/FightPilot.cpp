@@ -251,8 +251,7 @@ void FightPilot::Step(const Scene& scene, double now, Finger& finger, LevelRow& 
     bool onTarget = false;
     Aim(scene, aim, finger, onTarget);
     if (!wasDown) return;
-    if (gun->gunFireType == GunFireType::Single && onTarget && player->CrossOnEnemy() &&
-        now - lastShot_ >= kShotGap) {
+    if (!automatic && reacted && onTarget && player->CrossOnEnemy() && now - lastShot_ >= kShotGap) {
         finger.Lift();  // the release is the shot
         lastShot_ = now;
     }

@@ -1,18 +1,22 @@
 #pragma once
 // FightPilot: the bot in a fight. From cover it taps "Fire Button", drags the view until the nearest
 // living enemy's body is under the crosshair, and fires as the gun wants: a release per shot for a
-// Single gun (at most one every kShotGap seconds, and only while the crosshair shows a target), the
-// pointer held down for SemiAuto and Auto guns. It presses J when the magazine is empty and waits for
-// the reload, and taps "Medkit Button" when health falls below kMedkitBelow of full.
+// Single gun (at most one every kShotGap seconds, only while the crosshair shows a target), the pointer
+// held down for SemiAuto and Auto guns while the target is in sight. It presses J when the magazine is
+// empty and waits for the reload, and taps "Medkit Button" when health falls below kMedkitBelow of full.
 // Design notes:
-// - It reads the scene as a player reads the screen: where the enemies' bodies are (their colliders
-//   through the main camera, and whether the line of sight to them is free), the crosshair's colour,
-//   the health bar and the magazine counter, the player's state (running, in cover, aiming). It writes
-//   nothing but the pointer and keys.
+// - It reads the scene as a player reads the screen: where the enemies' bodies are (their chest, head
+//   and hips colliders through the main camera, and whether the line of sight to them is free), the
+//   crosshair's colour, the health bar and the magazine counter, the player's state (running, in cover,
+//   aiming). It writes nothing but the pointer and keys.
+// - Like a person it needs a moment: a target that has just come into sight is fired at kReaction
+//   seconds later. Holding an automatic gun is firing it, so with nothing in sight the finger is lifted.
 // - Counting: a shot is a cartridge leaving the magazine; a hit is a shot fired while the crosshair is
-//   on a target; a kill is an enemy of the level that has died; health is sampled every frame.
-// - Enemies of the level are collected once per level (weak handles) into storage that is reused, so
-//   a frame of the fight allocates nothing.
+//   red (on something hittable); a kill is an enemy of the level that has died; health is sampled every
+//   frame.
+// - Enemies of the level are collected once per level (weak handles) into storage that is reused, and
+//   an enemy's parts are looked up once, when its body is there, so a frame of the fight allocates
+//   nothing.
 
 #include <array>
 #include <vector>
