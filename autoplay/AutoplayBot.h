@@ -21,7 +21,7 @@
 #include "autoplay/Finger.h"
 #include "autoplay/LevelTable.h"
 #include "autoplay/MergeScreenPilot.h"
-#include "autoplay/Screen.h"
+#include "autoplay/Seen.h"
 #include "engine/runner/GameRunner.h"
 
 namespace ks::autoplay {

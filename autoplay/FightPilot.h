@@ -24,7 +24,7 @@
 #include "autoplay/AimMath.h"
 #include "autoplay/Finger.h"
 #include "autoplay/LevelTable.h"
-#include "autoplay/Screen.h"
+#include "autoplay/Seen.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Object.h"
 

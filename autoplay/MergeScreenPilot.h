@@ -15,7 +15,7 @@
 
 #include "autoplay/Finger.h"
 #include "autoplay/MergePlan.h"
-#include "autoplay/Screen.h"
+#include "autoplay/Seen.h"
 
 namespace ks {
 class Scene;

@@ -1,5 +1,5 @@
 #pragma once
-// Screen: what the bot sees of the scene, as a person sees the phone: whether a named widget or object
+// Seen: what the bot sees of the scene, as a person sees the phone: whether a named widget or object
 // is showing, and the screen point to press to reach it. Nothing here changes the scene.
 // Design notes:
 // - Lookups by name are kept as weak handles and found again after a scene reload (a stale handle reads

@@ -1,4 +1,4 @@
-#include "autoplay/Screen.h"
+#include "autoplay/Seen.h"
 
 #include "engine/input/ScreenPoints.h"
 #include "engine/scene/Scene.h"
