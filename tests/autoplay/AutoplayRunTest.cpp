@@ -102,7 +102,10 @@ TEST_F(AutoplayRunTest, EveryLevelIsWonInUnderThreeMinutesAndFightsBack) {
         EXPECT_GT(row.shots, 0) << name;
         EXPECT_LE(row.hits, row.shots) << name;
     }
-    EXPECT_NE(run.rows.front().weapon, "") << "the loadout is reported";
+    // The merge screen was played: bought, merged and equipped, level by level.
+    EXPECT_NE(run.rows.front().weapon, "Pistol1") << run.table;
+    EXPECT_NE(run.rows.front().outfit, "Level1") << run.table;
+    EXPECT_NE(run.rows.back().weapon, run.rows.front().weapon) << "better guns by the last level";
 }
 
 TEST_F(AutoplayRunTest, TheCarLevelDrivesStepsOutAndBlendsBeforeTheFight) {
