@@ -7,7 +7,9 @@
 namespace ks::autoplay {
 
 std::unique_ptr<RunPilot> MakePilot(const RunOptions& options) {
-    return std::make_unique<AutoplayBot>(options.levels, isatty(STDERR_FILENO) != 0);
+    auto bot = std::make_unique<AutoplayBot>(options.levels, isatty(STDERR_FILENO) != 0);
+    bot->ReportMemoryPerLevel(options.memoryPerLevel);
+    return bot;
 }
 
 }  // namespace ks::autoplay

@@ -5,6 +5,7 @@
 
 #include "engine/runtime/Time.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/ProcessMemory.h"
 #include "engine/ui/Text.h"
 #include "levels/LevelController.h"
 
@@ -74,6 +75,9 @@ void AutoplayBot::EndLevel(const char* result, double now) {
     row.weapon = merge_.Weapon();
     row.outfit = merge_.Outfit();
     stage_ = Stage::Over;
+    if (memoryPerLevel_)
+        std::fprintf(stderr, "level %zu: resident memory %.1f MB\n", rows_.size(),
+                     static_cast<double>(ProcessMemory::ResidentBytes()) / (1024.0 * 1024.0));
     if (row.result != "won" || static_cast<int>(rows_.size()) >= levels_) finished_ = true;
     Progress(true);
 }

@@ -42,6 +42,9 @@ public:
     int Finish() override;
     double TimeLimit() const override { return levels_ * (kLevelTimeLimit + 30.0); }
 
+    // Prints "level N: resident memory X MB" to standard error after each level (soak runs).
+    void ReportMemoryPerLevel(bool on) { memoryPerLevel_ = on; }
+
     const std::vector<LevelRow>& Rows() const { return rows_; }
     // The table and whether every level asked for was won.
     std::string Table() const { return FormatTable(rows_); }
@@ -58,6 +61,7 @@ private:
 
     int levels_;
     bool progress_;
+    bool memoryPerLevel_ = false;
     ReportListener onReport_;
     Finger finger_;
     MergeScreenPilot merge_;

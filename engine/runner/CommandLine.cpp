@@ -94,6 +94,9 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
     app.add_option("--levels", options.levels, "Levels the bot plays (default 3)")
         ->check(CLI::Range(1, 1000))
         ->needs(autoplayFlag);
+    app.add_flag("--memory-per-level", options.memoryPerLevel,
+                 "With --autoplay: print the resident memory after each level to standard error (soak runs)")
+        ->needs(autoplayFlag);
     autoplayFlag->excludes("--script");
 
     CommandLineResult result;

@@ -26,8 +26,9 @@ struct RunOptions {
     std::string trace;      // trace file, "-" for standard output, or empty
     std::string dumpScene;  // where to write the live scene at exit, or empty
     std::vector<ScreenshotOption> screenshots;
-    bool autoplay = false;  // the bot plays (see GameHooks::autoplay)
-    int levels = 3;         // levels the bot plays
+    bool autoplay = false;        // the bot plays (see GameHooks::autoplay)
+    int levels = 3;               // levels the bot plays
+    bool memoryPerLevel = false;  // the bot prints the resident memory after each level (soak runs)
 };
 
 // The outcome of reading the command line: options to run, or an exit status and its message.
