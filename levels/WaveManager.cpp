@@ -39,10 +39,23 @@ void WaveManager::OnWaveClear(EnemyWave* enemyWave) {
     if (index + 1 < static_cast<int>(enemyWaves.size())) {
         // A wave that has already started ignores this (a boss step reported again for an earlier wave).
         if (EnemyWave* next = enemyWaves[static_cast<size_t>(index + 1)].Get()) next->StartWave();
+        // A boss below an earlier wave that dies after the last wave was cleared reports only to its own
+        // wave; left there, nothing would ever end the level. Its death wins it, as a player expects.
+        if (LastWaveCleared() && BossDown()) WinAfterDelay();
         return;
     }
-    if (const EnemyBoss* boss = enemyBoss.Get(); boss && !boss->Died()) return;
+    if (!BossDown()) return;
     WinAfterDelay();
+}
+
+bool WaveManager::LastWaveCleared() const {
+    const EnemyWave* last = enemyWaves.empty() ? nullptr : enemyWaves.back().Get();
+    return last && last->waveComplated;
+}
+
+bool WaveManager::BossDown() const {
+    const EnemyBoss* boss = enemyBoss.Get();
+    return !boss || boss->Died();
 }
 
 int WaveManager::GetWaveIndex(const EnemyWave* enemyWave) const {
@@ -53,6 +66,9 @@ int WaveManager::GetWaveIndex(const EnemyWave* enemyWave) const {
 }
 
 void WaveManager::WinAfterDelay() {
+    // The level is won once, however many reports arrive afterwards.
+    if (winStarted_) return;
+    winStarted_ = true;
     ActionManager::AimActive.Raise(false);
     GameManager* manager = gameManager.Get();
     if (!manager) return;

@@ -5,7 +5,8 @@
 // - When the fight starts it collects the active EnemyWaves below it (hierarchy order) and the first
 //   EnemyBoss below it, and starts the first wave. A cleared wave starts the next one at once; after the
 //   last, with no boss alive, it releases the player's aim and raises GameWin one second later (the
-//   handlers GameWin has at that moment, through the manager registry's delayed call).
+//   handlers GameWin has at that moment, through the manager registry's delayed call). A boss below an
+//   earlier wave that dies after the last wave was cleared wins the level too; the win comes once.
 // - A manager with no wave has no way to end the fight, so it warns and wins one second after the start.
 // - Waves and boss are weak handles: a destroyed wave is skipped, a destroyed boss no longer holds the win.
 
@@ -38,8 +39,13 @@ public:
     int GetWaveIndex(const EnemyWave* enemyWave) const;
 
 private:
-    // Releases the aim now and wins one second later.
+    // Releases the aim now and wins one second later; once per fight.
     void WinAfterDelay();
+    bool LastWaveCleared() const;
+    // No boss, or a dead (or destroyed) one.
+    bool BossDown() const;
+
+    bool winStarted_ = false;
 };
 
 }  // namespace ks

@@ -176,12 +176,16 @@ TEST_F(WaveManagerTest, ABossSpanningWavesClearsThemByItsStepsButHoldsTheWinWhil
     EXPECT_TRUE(probe->aims.empty());
     EXPECT_EQ(probe->wins, 0);
 
-    // Its death reports to its own (first) wave, which is not the last: the level stays unwon.
+    // Its death reports to its own (first) wave, not the last; with every wave cleared it still ends the
+    // level, once (a level that could never be won otherwise).
     boss.Kill();
     EXPECT_EQ(probe->clears.back(), waves[0]);
+    EXPECT_EQ(probe->aims, (std::vector<bool>{false}));
+    game.engine.RunFor(1.05);
+    EXPECT_EQ(probe->wins, 1);
+    waves[1]->EnemyDied(enemies[1][0]);
     game.engine.RunFor(1.5);
-    EXPECT_TRUE(probe->aims.empty());
-    EXPECT_EQ(probe->wins, 0);
+    EXPECT_EQ(probe->wins, 1) << "a late report wins nothing more";
 }
 
 TEST_F(WaveManagerTest, ABossBelowTheLastWaveWinsTheLevelByItsDeath) {
