@@ -108,6 +108,45 @@ TEST_F(AutoplayRunTest, EveryLevelIsWonInUnderThreeMinutesAndFightsBack) {
     EXPECT_NE(run.rows.back().weapon, run.rows.front().weapon) << "better guns by the last level";
 }
 
+// The waves a level template authors.
+int WavesOf(const Json& object) {
+    int waves = 0;
+    for (const Json& c : object.value("components", Json::array()))
+        if (c.value("type", "") == "EnemyWave") ++waves;
+    for (const Json& child : object.value("children", Json::array())) waves += WavesOf(child);
+    return waves;
+}
+
+TEST_F(AutoplayRunTest, EachLevelClearsItsWavesAndThenIsWon) {
+    const BotRun& run = *eight_;
+    // Scene load k (from 1) plays level k; within it, every wave's clear comes before the win.
+    struct Level {
+        int clears = 0;
+        double lastClear = -1, win = -1;
+    };
+    std::vector<Level> levels;
+    for (const Json& e : run.trace) {
+        if (e["kind"] == "scene") levels.emplace_back();
+        if (levels.empty()) continue;
+        const double t = e["t"].get<double>();
+        if (e["kind"] == "hub" && e["slot"] == "WaveClear") {
+            ++levels.back().clears;
+            levels.back().lastClear = t;
+        }
+        if (e["kind"] == "game" && e["event"] == "GameWin" && levels.back().win < 0) levels.back().win = t;
+    }
+    ASSERT_GE(levels.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        const std::string name = "level " + std::to_string(i + 1);
+        std::ifstream in(kAssets / ("Levels/Prefabs/Level " + std::to_string(i + 1) + ".template.json"));
+        const int waves = WavesOf(Json::parse(in));
+        EXPECT_GE(waves, 1) << name;
+        EXPECT_GE(levels[i].clears, waves) << name << ": a clear for each wave";
+        EXPECT_GT(levels[i].win, levels[i].lastClear) << name << ": the win follows the last clear";
+        EXPECT_NEAR(levels[i].win - levels[i].lastClear, 1.0, 0.05) << name;
+    }
+}
+
 TEST_F(AutoplayRunTest, TheCarLevelDrivesStepsOutAndBlendsBeforeTheFight) {
     const BotRun& run = *eight_;
     // The fifth scene load is the car level.
