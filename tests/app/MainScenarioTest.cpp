@@ -10,19 +10,15 @@
 
 #include "app/GameRegistration.h"
 #include "engine/runner/GameRunner.h"
+#include "tests/support/ScenarioFolder.h"
 
 namespace ks {
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
-
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::FindObject;
+using test::ReadAll;
 
 std::vector<Json> ReadTrace(const fs::path& path) {
     std::vector<Json> out;
@@ -31,33 +27,9 @@ std::vector<Json> ReadTrace(const fs::path& path) {
     return out;
 }
 
-const Json* FindObject(const Json& objects, const std::string& name) {
-    for (const Json& o : objects) {
-        if (o.value("name", "") == name) return &o;
-        if (o.contains("children"))
-            if (const Json* found = FindObject(o["children"], name)) return found;
-    }
-    return nullptr;
-}
-
 class MainScenarioTest : public testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::path(testing::TempDir()) / ("ks-main-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "data");
-        const char* assets = std::getenv("KS_ASSETS");
-        ASSERT_NE(assets, nullptr) << "KS_ASSETS names the assets folder";
-        fs::copy(assets, root / "assets", fs::copy_options::recursive);
-        // The same scene, on the test level list whose only level has no wave.
-        const fs::path scene = root / "assets/scenes/Main.scene.json";
-        std::string text = ReadAll(scene);
-        const std::string from = "\"managers/LevelManager\"", to = "\"testlevels/LevelManager\"";
-        ASSERT_NE(text.find(from), std::string::npos);
-        text.replace(text.find(from), from.size(), to);
-        std::ofstream(scene) << text;
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { folder.UseTestLevelList(); }
 
     RunOptions Options(const std::string& script) const {
         RunOptions o;
@@ -76,7 +48,8 @@ protected:
         return hooks;
     }
 
-    fs::path root;
+    test::ScenarioFolder folder{"ks-main"};
+    const fs::path& root = folder.Root();
 };
 
 TEST_F(MainScenarioTest, StartWinsAfterASecondAndNextReloadsWithTheLevelAdvanced) {

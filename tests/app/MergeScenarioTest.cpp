@@ -10,12 +10,14 @@
 
 #include "app/GameRegistration.h"
 #include "engine/runner/GameRunner.h"
+#include "tests/support/ScenarioFolder.h"
 
 namespace ks {
 namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using test::FindObject;
 
 Json ReadJson(const fs::path& path) {
     std::ifstream in(path);
@@ -39,15 +41,6 @@ std::vector<Json> Raises(const std::vector<Json>& trace, const std::string& slot
     return out;
 }
 
-const Json* FindObject(const Json& objects, const std::string& name) {
-    for (const Json& o : objects) {
-        if (o.value("name", "") == name) return &o;
-        if (o.contains("children"))
-            if (const Json* found = FindObject(o["children"], name)) return found;
-    }
-    return nullptr;
-}
-
 // The records of the saved grid that hold an item.
 std::vector<Json> Items(const Json& save) {
     std::vector<Json> out;
@@ -58,16 +51,6 @@ std::vector<Json> Items(const Json& save) {
 
 class MergeScenarioTest : public testing::Test {
 protected:
-    void SetUp() override {
-        root = fs::path(testing::TempDir()) / ("ks-merge-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "data");
-        const char* assets = std::getenv("KS_ASSETS");
-        ASSERT_NE(assets, nullptr) << "KS_ASSETS names the assets folder";
-        fs::copy(assets, root / "assets", fs::copy_options::recursive);
-    }
-    void TearDown() override { fs::remove_all(root); }
-
     void Write(const std::string& relative, const std::string& text) {
         fs::create_directories((root / relative).parent_path());
         std::ofstream(root / relative) << text;
@@ -92,7 +75,8 @@ protected:
 
     Json Save() { return ReadJson(root / "data/GameData.json"); }
 
-    fs::path root;
+    test::ScenarioFolder folder{"ks-merge"};
+    const fs::path& root = folder.Root();
 };
 
 TEST_F(MergeScenarioTest, BoughtWeaponsMergeAreSavedComeBackAndArmThePlayer) {

@@ -21,6 +21,7 @@
 #include "engine/runner/GameRunner.h"
 #include "engine/ui/RectTransform.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/ScenarioFolder.h"
 
 namespace ks {
 namespace {
@@ -86,34 +87,12 @@ std::string OffscreenUnavailable() {
     return Window::Open(options, error) ? "" : error;
 }
 
-std::string ReadAll(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class WindowScreenshotTest : public testing::Test {
 protected:
     void SetUp() override {
         if (const std::string why = OffscreenUnavailable(); !why.empty())
             GTEST_SKIP() << "no offscreen GL context here: " << why;
-        root = fs::path(testing::TempDir()) / ("ks-window-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "data");
-        const char* assets = std::getenv("KS_ASSETS");
-        ASSERT_NE(assets, nullptr) << "KS_ASSETS names the assets folder";
-        fs::copy(assets, root / "assets", fs::copy_options::recursive);
-        // The same scene on the test level list, whose only level has no wave: the start wins it.
-        const fs::path scene = root / "assets/scenes/Main.scene.json";
-        std::string text = ReadAll(scene);
-        const std::string from = "\"managers/LevelManager\"", to = "\"testlevels/LevelManager\"";
-        ASSERT_NE(text.find(from), std::string::npos);
-        text.replace(text.find(from), from.size(), to);
-        std::ofstream(scene) << text;
-    }
-    void TearDown() override {
-        if (!root.empty()) fs::remove_all(root);
+        folder.UseTestLevelList();
     }
 
     // The screen rectangle of a named widget of "Main", as its RectTransform lays it out.
@@ -127,7 +106,8 @@ protected:
         return rect ? rect->ScreenRect() : Rect{};
     }
 
-    fs::path root;
+    test::ScenarioFolder folder{"ks-window"};
+    const fs::path& root = folder.Root();
 };
 
 TEST_F(WindowScreenshotTest, TheMergeScreenAtLoadAndTheWinPanelAreDrawn) {
