@@ -16,6 +16,7 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/BenchRagdoll.h"
+#include "bench/support/RawCharacterJoint.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
@@ -184,20 +185,8 @@ struct RawCrowd {
             if (!joint) continue;
             const Bone& own = r.bones[i];
             const Bone& parent = r.bones[static_cast<size_t>(kBones[i].parent)];
-            const btTransform inOwn(btMatrix3x3::getIdentity(), Bt(joint->anchor) - own.center);
-            const btMatrix3x3 relative = parent.body->getWorldTransform().getBasis().transpose() *
-                                         own.body->getWorldTransform().getBasis();
-            const btTransform inParent(relative, Bt(joint->connectedAnchor) - parent.center);
-            auto c = std::make_unique<btGeneric6DofSpring2Constraint>(*parent.body, *own.body, inParent,
-                                                                      inOwn, RO_XYZ);
-            c->setLinearLowerLimit(btVector3(0.0f, 0.0f, 0.0f));
-            c->setLinearUpperLimit(btVector3(0.0f, 0.0f, 0.0f));
-            const float lowTwist = std::min(joint->lowTwistLimit.limit, joint->highTwistLimit.limit);
-            const float highTwist = std::max(joint->lowTwistLimit.limit, joint->highTwistLimit.limit);
-            const float swing1 = std::min(std::fabs(joint->swing1Limit.limit), 89.0f);
-            const float swing2 = std::fabs(joint->swing2Limit.limit);
-            c->setAngularLowerLimit(btVector3(lowTwist, -swing1, -swing2) * Mathf::Deg2Rad);
-            c->setAngularUpperLimit(btVector3(highTwist, swing1, swing2) * Mathf::Deg2Rad);
+            // Frames as the facade makes them: at the anchors, angles of the limb against its parent.
+            auto c = bench::RawCharacterJoint(*parent.body, parent.center, *own.body, own.center, *joint);
             r.joints.push_back(std::move(c));
         }
         return r;

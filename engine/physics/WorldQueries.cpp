@@ -5,6 +5,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BroadphaseCandidates.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/WorldState.h"
 #include "engine/scene/GameObject.h"
@@ -12,28 +13,12 @@
 namespace ks {
 
 using physics_detail::BodyRecord;
+using physics_detail::BoxCandidates;
 using physics_detail::ColliderRecord;
+using physics_detail::RayCandidates;
 using physics_detail::ToBt;
 
 namespace {
-
-struct RayCandidates final : btBroadphaseRayCallback {
-    explicit RayCandidates(std::vector<const btCollisionObject*>& out) : found(out) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-    std::vector<const btCollisionObject*>& found;
-};
-
-struct BoxCandidates final : btBroadphaseAabbCallback {
-    explicit BoxCandidates(std::vector<const btCollisionObject*>& out) : found(out) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-    std::vector<const btCollisionObject*>& found;
-};
 
 bool OnMaskedLayer(const ColliderRecord& r, int layerMask) {
     const int layer = r.collider->gameObject().Layer();

@@ -14,23 +14,16 @@
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
 
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/detail/BroadphaseCandidates.h"
 #include "engine/physics/detail/WorldState.h"
 
 namespace ks {
 
 using physics_detail::BodyRecord;
+using physics_detail::BoxCandidates;
 using physics_detail::ColliderRecord;
 
 namespace {
-
-struct SweepCandidates final : btBroadphaseAabbCallback {
-    explicit SweepCandidates(std::vector<const btCollisionObject*>& out) : found(out) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-    std::vector<const btCollisionObject*>& found;
-};
 
 // Whether the moving shape, carried from `from` to its current placement, touches the still one.
 bool SweepTouches(const ColliderRecord& moving, const btTransform& from, const ColliderRecord& still) {
@@ -53,7 +46,7 @@ void PhysicsWorld::Impl::SweepTrigger(const ColliderRecord& t) {
     lo.setMin(toLo);
     hi.setMax(toHi);
     candidates.clear();
-    SweepCandidates callback(candidates);
+    BoxCandidates callback(candidates);
     broadphase.aabbTest(lo, hi, callback);
     auto consider = [&](const ColliderRecord& c) {
         if (!MayTrigger(t, c)) return;

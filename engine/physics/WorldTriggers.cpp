@@ -8,26 +8,19 @@
 #include <algorithm>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/detail/BroadphaseCandidates.h"
 #include "engine/physics/detail/WorldState.h"
 #include "engine/scene/GameObject.h"
 
 namespace ks {
 
 using physics_detail::BodyRecord;
+using physics_detail::BoxCandidates;
 using physics_detail::ColliderRecord;
 using physics_detail::TriggerEvent;
 using physics_detail::TriggerPair;
 
 namespace {
-
-struct Candidates final : btBroadphaseAabbCallback {
-    explicit Candidates(std::vector<const btCollisionObject*>& out) : found(out) {}
-    bool process(const btBroadphaseProxy* proxy) override {
-        found.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
-        return true;
-    }
-    std::vector<const btCollisionObject*>& found;
-};
 
 bool BoundsOverlap(const btVector3& aLo, const btVector3& aHi, const btVector3& bLo, const btVector3& bHi) {
     return aLo.x() <= bHi.x() && bLo.x() <= aHi.x() && aLo.y() <= bHi.y() && bLo.y() <= aHi.y() &&
@@ -103,7 +96,7 @@ void PhysicsWorld::Impl::DetectTriggers() {
         btVector3 lo, hi;
         t.shape->getAabb(t.world, lo, hi);
         candidates.clear();
-        Candidates callback(candidates);
+        BoxCandidates callback(candidates);
         broadphase.aabbTest(lo, hi, callback);
         auto consider = [&](const ColliderRecord& c) {
             if (c.isTrigger && c.serial < t.serial) return;  // two triggers: found from the earlier one
