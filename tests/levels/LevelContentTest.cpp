@@ -2,6 +2,7 @@
 // test level without waves is won one second after the fight starts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,11 +84,17 @@ TEST_F(LevelContentTest, EveryListedLevelHasAStartACameraCoversOfSeveralKindsAnd
             SCOPED_TRACE(wave->Name());
             EXPECT_FALSE(wave->GetComponentsInChildren<EnemyBase>().empty());
         }
-        // A boss must lie below the last wave, or its death could never win the level.
+        // Every clear sends the player on, so the player needs a cover for each clear a fight can raise:
+        // one per wave, and for a boss below wave w one more for each later step and its death.
+        size_t clears = waves.size();
         if (const EnemyBoss* boss = manager->GetComponentInChildren<EnemyBoss>()) {
-            EXPECT_EQ(boss->GetComponentInParent<EnemyWave>(), waves.back());
             EXPECT_FALSE(boss->healthValues.empty());
+            const EnemyWave* home = boss->GetComponentInParent<EnemyWave>();
+            const size_t w = static_cast<size_t>(std::find(waves.begin(), waves.end(), home) - waves.begin());
+            ASSERT_LT(w, waves.size());
+            if (boss->healthValues.size() > w) clears += boss->healthValues.size() - w;
         }
+        EXPECT_GE(controller->coverWalls.size(), clears);
     }
 }
 
