@@ -144,12 +144,7 @@ void AutoplayBot::Progress(bool force) {
     framesSinceProgress_ = 0;
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     const int done = static_cast<int>(rows_.size()) - (stage_ == Stage::Over ? 0 : 1);
-    constexpr int kWidth = 24;
-    const int filled = levels_ > 0 ? done * kWidth / levels_ : kWidth;
-    char bar[kWidth + 1];
-    for (int i = 0; i < kWidth; ++i) bar[i] = i < filled ? '#' : '.';
-    bar[kWidth] = '\0';
-    std::fprintf(stderr, "\r[%s] level %d of %d  %.1f s", bar, static_cast<int>(rows_.size()), levels_, wall);
+    std::fputs(FormatProgress(done, static_cast<int>(rows_.size()), levels_, wall).text, stderr);
     std::fflush(stderr);
 }
 

@@ -1,5 +1,6 @@
 #include "autoplay/LevelTable.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ks::autoplay {
@@ -34,6 +35,18 @@ std::string FormatTable(const std::vector<LevelRow>& rows) {
                     Number(r.lowestHealth, 0).c_str(), Number(r.finalHealth, 0).c_str(),
                     std::to_string(r.medkits).c_str(), r.weapon.c_str(), r.outfit.c_str());
     return out;
+}
+
+ProgressLine FormatProgress(int finished, int current, int levels, double wallSeconds) {
+    constexpr int kWidth = 24;
+    const int filled = levels > 0 ? std::clamp(finished, 0, levels) * kWidth / levels : kWidth;
+    char bar[kWidth + 1];
+    for (int i = 0; i < kWidth; ++i) bar[i] = i < filled ? '#' : '.';
+    bar[kWidth] = '\0';
+    ProgressLine line;
+    std::snprintf(line.text, sizeof line.text, "\r[%s] level %d of %d  %.1f s", bar, current, levels,
+                  wallSeconds);
+    return line;
 }
 
 }  // namespace ks::autoplay

@@ -1,5 +1,6 @@
 #pragma once
-// LevelTable: the bot's report, one row per level played, as text for standard output.
+// LevelTable: the bot's report, one row per level played, as text for standard output, and its progress
+// line.
 // Design notes:
 // - Columns: level number (as the level label shows it), level name, result, game seconds from the
 //   level's scene load to its end, shots fired, hits (shots fired with the crosshair on a target), kills,
@@ -28,5 +29,12 @@ struct LevelRow {
 };
 
 std::string FormatTable(const std::vector<LevelRow>& rows);
+
+// The progress line on standard error: a bar filled by the levels finished, the level being played (k of
+// N) and the elapsed wall time; it starts with a carriage return so that each line overwrites the last.
+struct ProgressLine {
+    char text[96];  // in place, so that the bot's frames do not allocate for it
+};
+ProgressLine FormatProgress(int finished, int current, int levels, double wallSeconds);
 
 }  // namespace ks::autoplay

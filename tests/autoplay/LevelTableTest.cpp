@@ -1,4 +1,5 @@
-// The report: a header, one fixed-width line per level with every column, numbers printed alike.
+// The report: a header, one fixed-width line per level with every column, numbers printed alike; and the
+// progress line that overwrites itself on a terminal.
 #include <gtest/gtest.h>
 
 #include "autoplay/LevelTable.h"
@@ -34,6 +35,25 @@ TEST(LevelTableTest, OneLinePerLevelUnderTheHeader) {
     size_t lines = 0;
     for (char c : table) lines += c == '\n';
     EXPECT_EQ(lines, 3u);
+}
+
+TEST(LevelTableTest, TheProgressLineFillsItsBarByTheLevelsFinished) {
+    struct Case {
+        int finished, current, levels;
+        double wall;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 1, 8, 0.04, "\r[........................] level 1 of 8  0.0 s"},
+        {3, 4, 8, 12.25, "\r[#########...............] level 4 of 8  12.2 s"},
+        {8, 8, 8, 61.0, "\r[########################] level 8 of 8  61.0 s"},
+        {1, 2, 3, 1.5, "\r[########................] level 2 of 3  1.5 s"},
+        // A count past the levels asked for (or none asked for) never overruns the bar.
+        {9, 9, 8, 2.0, "\r[########################] level 9 of 8  2.0 s"},
+        {0, 0, 0, 0.0, "\r[########################] level 0 of 0  0.0 s"},
+    };
+    for (const Case& c : cases)
+        EXPECT_STREQ(FormatProgress(c.finished, c.current, c.levels, c.wall).text, c.text);
 }
 
 }  // namespace
