@@ -80,6 +80,8 @@ void AutoplayBot::EndLevel(const char* result, double now) {
                      static_cast<double>(ProcessMemory::ResidentBytes()) / (1024.0 * 1024.0));
     if (row.result != "won" || static_cast<int>(rows_.size()) >= levels_) finished_ = true;
     Progress(true);
+    // The last line stays, ended, before whatever the run prints next.
+    if (finished_ && progress_) std::fputs("\n", stderr);
 }
 
 void AutoplayBot::FeedInput(Scene& scene) {
@@ -155,7 +157,7 @@ int AutoplayBot::Finish() {
         row.weapon = merge_.Weapon();
         row.outfit = merge_.Outfit();
     }
-    if (progress_) std::fputs("\n", stderr);
+    if (progress_ && !finished_) std::fputs("\n", stderr);
     std::fputs(Table().c_str(), stdout);
     std::fflush(stdout);
     if (onReport_) onReport_(rows_);
