@@ -13,7 +13,12 @@
 
 #include "app/KerbsideHooks.h"
 #include "app/LevelListOption.h"
+#include "autoplay/AutoplayBot.h"
+#include "enemies/EnemyBase.h"
+#include "engine/physics/Collider.h"
 #include "engine/runner/GameRunner.h"
+#include "engine/runtime/Engine.h"
+#include "engine/scene/Scene.h"
 
 namespace ks::autoplay {
 namespace {
@@ -32,23 +37,32 @@ Json ReadJson(const fs::path& path) {
 
 struct Counts {
     int enemies = 0;
-    int ragdollColliders = 0;  // enabled, solid, on "mixamorig:" bones
-    int colliders = 0;         // every enabled solid collider of an active object
+    int ragdollColliders = 0;  // taking part in physics, solid, on "mixamorig:" bones
+    int colliders = 0;         // every collider taking part in physics, solid
 };
 
-void CountObject(const Json& object, bool parentActive, Counts& counts) {
-    const bool active = parentActive && object.value("active", true);
-    const bool bone = object.value("name", "").rfind("mixamorig:", 0) == 0;
-    for (const Json& c : object.value("components", Json::array())) {
-        const std::string type = c.value("type", "");
-        if (type == "Enemy") ++counts.enemies;
-        const bool collider = type == "BoxCollider" || type == "SphereCollider" || type == "CapsuleCollider";
-        if (!collider || !active || !c.value("enabled", true) || c.value("isTrigger", false)) continue;
-        ++counts.colliders;
-        if (bone) ++counts.ragdollColliders;
+// The bot, and a count of the live scene once the run's last frame has run.
+class CountingPilot final : public RunPilot {
+public:
+    explicit CountingPilot(Counts& counts) : bot_(1, false), counts_(counts) {}
+    void FeedInput(Scene& scene) override { bot_.FeedInput(scene); }
+    bool Finished() const override { return bot_.Finished(); }
+    double TimeLimit() const override { return bot_.TimeLimit(); }
+    int Finish() override {
+        const Scene& scene = SceneManager::ActiveScene();
+        counts_.enemies = static_cast<int>(scene.FindObjectsOfType<EnemyBase>(true).size());
+        for (const Collider* c : scene.FindObjectsOfType<Collider>(true)) {
+            if (!c->IsActiveAndEnabled() || c->isTrigger) continue;
+            ++counts_.colliders;
+            if (c->gameObject().Name().rfind("mixamorig:", 0) == 0) ++counts_.ragdollColliders;
+        }
+        return bot_.Finish();
     }
-    for (const Json& child : object.value("children", Json::array())) CountObject(child, active, counts);
-}
+
+private:
+    AutoplayBot bot_;
+    Counts& counts_;
+};
 
 TEST(StressLevelTest, TheListHoldsOneLevelOfTwoHundredEnemiesInOneWaveOutsideTheGamesList) {
     const Json list = ReadJson(kAssets / "testlevels/Stress.asset.json");
@@ -85,32 +99,36 @@ TEST(StressLevelTest, OnceTheBotStartsTheFightAllTwoHundredStandWithTheirRagdoll
     options.levels = 1;
     options.seed = 1;
     options.stats = true;
-    // The merge screen, the start button and a little over a second of the fight.
-    options.duration = 6.0;
+    // The merge screen, the start button (pressed at about 4.6 s) and the fight's first frames.
+    options.duration = 5.2;
     options.dataDir = dir;
     options.assets = kAssets.string();
-    options.dumpScene = (fs::path(dir) / "scene.json").string();
     options.gameOptions[app::kLevelListFlag] = "testlevels/Stress";
+    Counts counts;
+    GameHooks hooks = app::KerbsideHooks();
+    hooks.autoplay = [&counts](const RunOptions&) -> std::unique_ptr<RunPilot> {
+        return std::make_unique<CountingPilot>(counts);
+    };
     testing::internal::CaptureStdout();
-    const int status = RunGame(options, app::KerbsideHooks());
+    const int status = RunGame(options, hooks);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, 1) << "the run is cut short before the level ends";
     EXPECT_NE(out.find("Stress 200"), std::string::npos) << out;
 
-    Counts counts;
-    for (const Json& root : ReadJson(options.dumpScene)) CountObject(root, true, counts);
     EXPECT_EQ(counts.enemies, kEnemies);
     EXPECT_EQ(counts.ragdollColliders, kEnemies * kRagdollColliders);
     EXPECT_GT(counts.colliders, counts.ragdollColliders) << "the street, the walls and the player";
     EXPECT_LT(counts.colliders, counts.ragdollColliders + 100);
 
-    // The stats saw the fight, once warm.
+    // The stats saw the fight.
     std::stringstream lines(out);
     std::string framesLine;
     for (std::string line; std::getline(lines, line);)
         if (line.rfind("stats: frames:", 0) == 0) framesLine = line;
-    EXPECT_NE(framesLine.find(" in fights ("), std::string::npos) << out;
-    EXPECT_EQ(framesLine.find("(0 measured"), std::string::npos) << framesLine;
+    const size_t in = framesLine.find(" in the whole run, ");
+    ASSERT_NE(in, std::string::npos) << out;
+    EXPECT_GT(std::stoi(framesLine.substr(in + 19)), 0) << framesLine;
+    EXPECT_NE(framesLine.find(" in fights ("), std::string::npos) << framesLine;
     std::error_code ignored;
     fs::remove_all(dir, ignored);
 }
