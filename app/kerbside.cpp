@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/GameRegistration.h"
-#include "autoplay/Autoplay.h"
+#include "app/HeapCounter.h"
+#include "app/KerbsideHooks.h"
 #include "engine/runner/GameRunner.h"
 #include "engine/runner/RunOptions.h"
 
@@ -37,7 +37,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    ks::CommandLineResult parsed = ks::ParseCommandLine(argc, argv);
+    ks::GameHooks hooks = ks::app::KerbsideHooks();
+    hooks.heapAllocations = ks::app::HeapAllocations;
+    ks::CommandLineResult parsed = ks::ParseCommandLine(argc, argv, hooks.options);
     if (!parsed.options) {
         if (parsed.exitCode == 0) {
             std::fputs(parsed.message.c_str(), stdout);
@@ -48,8 +50,5 @@ int main(int argc, char** argv) {
     }
     ks::RunOptions options = *parsed.options;
     const ScratchDataFolder scratch(options);
-    ks::GameHooks hooks;
-    hooks.registerTypes = ks::RegisterGameTypes;
-    hooks.autoplay = ks::autoplay::MakePilot;
     return ks::RunGame(options, hooks);
 }

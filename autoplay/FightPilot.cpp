@@ -6,7 +6,6 @@
 #include "enemies/EnemyBase.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/Screen.h"
-#include "engine/input/ColliderPicking.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/runtime/Time.h"
@@ -45,6 +44,8 @@ void FightPilot::Begin(const Scene& scene, LevelRow& row) {
     enemies_.clear();
     for (EnemyBase* enemy : scene.FindObjectsOfType<EnemyBase>(true))
         enemies_.push_back(Tracked{Ref<EnemyBase>(enemy), {}, false});
+    candidates_.clear();
+    candidates_.reserve(enemies_.size());
     lastBullets_ = -1;
     lastTap_ = lastShot_ = lastMedkit_ = reloadAt_ = -100;
     reloading_ = false;
@@ -96,43 +97,70 @@ bool FightPilot::FindParts(Tracked& tracked) {
     return tracked.parts[0].Get() != nullptr;
 }
 
+bool FightPilot::Sight(const Tracked& tracked, const Vector3& eye, Vector3& point, float& distance) {
+    // The first part in sight (chest, head, hips), else the chest.
+    const EnemyBase* enemy = tracked.enemy.Get();
+    bool inSight = false;
+    distance = 0.f;
+    for (size_t i = 0; i < tracked.parts.size() && !inSight; ++i) {
+        const Collider* part = tracked.parts[i].Get();
+        if (!part || !part->Enabled()) continue;
+        const Vector3 centre = part->WorldCenter();
+        const Vector3 toPoint = centre - eye;
+        const float d = toPoint.Magnitude();
+        RaycastHit hit;
+        const bool seen = d > 0.f && Physics::Raycast(eye, toPoint / d, hit, d + 0.5f) && hit.transform &&
+                          hit.transform->IsChildOf(enemy->transform());
+        if (i == 0 || seen) {
+            point = centre;
+            distance = d;
+            inSight = seen;
+        }
+    }
+    return inSight;
+}
+
 bool FightPilot::ChooseTarget(const Vector3& eye, Vector3& aim) {
-    const EnemyBase* chosen = nullptr;
-    bool found = false, foundInSight = false;
-    float nearest = 0.f;
-    for (Tracked& t : enemies_) {
-        EnemyBase* enemy = t.enemy.Get();
+    // The living enemies with a body, nearest first by their nearest part: no enemy can be nearer than
+    // that, so the look for one in sight stops at the first that cannot beat the best found.
+    candidates_.clear();
+    for (size_t i = 0; i < enemies_.size(); ++i) {
+        Tracked& t = enemies_[i];
+        const EnemyBase* enemy = t.enemy.Get();
         if (!enemy || enemy->Died() || !enemy->gameObject().ActiveInHierarchy()) continue;
         if (!FindParts(t)) continue;  // not on the street yet: its wave has not started
-        // The first part in sight (chest, head, hips), else the chest.
-        bool inSight = false;
+        float bound = -1.f;
+        for (const Ref<Collider>& ref : t.parts)
+            if (const Collider* part = ref.Get(); part && part->Enabled()) {
+                const float d = (part->WorldCenter() - eye).Magnitude();
+                if (bound < 0.f || d < bound) bound = d;
+            }
+        if (bound >= 0.f) candidates_.push_back({bound, i});
+    }
+    std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
+        return a.bound < b.bound || (a.bound == b.bound && a.index < b.index);
+    });
+
+    const EnemyBase* chosen = nullptr;
+    size_t chosenIndex = 0;
+    bool found = false, foundInSight = false;
+    float nearest = 0.f;
+    for (const Candidate& c : candidates_) {
+        if (foundInSight && c.bound > nearest) break;
         Vector3 point;
         float distance = 0.f;
-        for (size_t i = 0; i < t.parts.size() && !inSight; ++i) {
-            const Collider* part = t.parts[i].Get();
-            if (!part) continue;
-            const std::optional<Vector3> centre = ColliderPicking::ColliderCenter(part->gameObject());
-            if (!centre) continue;
-            const Vector3 toPoint = *centre - eye;
-            const float d = toPoint.Magnitude();
-            RaycastHit hit;
-            const bool seen = d > 0.f && Physics::Raycast(eye, toPoint / d, hit, d + 0.5f) && hit.transform &&
-                              hit.transform->IsChildOf(enemy->transform());
-            if (i == 0 || seen) {
-                point = *centre;
-                distance = d;
-                inSight = seen;
-            }
-        }
+        const bool inSight = Sight(enemies_[c.index], eye, point, distance);
         if (distance <= 0.f) continue;
-        const bool better =
-            !found || (inSight && !foundInSight) || (inSight == foundInSight && distance < nearest);
+        // Ties go to the enemy listed first, as a walk of the list in order would choose.
+        const bool nearer = distance < nearest || (distance == nearest && c.index < chosenIndex);
+        const bool better = !found || (inSight && !foundInSight) || (inSight == foundInSight && nearer);
         if (!better) continue;
         found = true;
         foundInSight = inSight;
         nearest = distance;
         aim = point;
-        chosen = enemy;
+        chosen = enemies_[c.index].enemy.Get();
+        chosenIndex = c.index;
     }
     targetInSight_ = foundInSight;
     // A new target, or one that has just come into sight, is fired at only after a reaction time.

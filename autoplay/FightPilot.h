@@ -17,6 +17,9 @@
 // - Enemies of the level are collected once per level (weak handles) into storage that is reused, and
 //   an enemy's parts are looked up once, when its body is there, so a frame of the fight allocates
 //   nothing.
+// - The target is the nearest enemy in sight, else the nearest one. Enemies are tried nearest first and
+//   the look stops once none left can be nearer than the best in sight, so a street of 200 enemies costs
+//   a few rays a frame rather than three for each of them.
 
 #include <array>
 #include <vector>
@@ -64,7 +67,15 @@ private:
     PlayerController* Player(const Scene& scene);
     static constexpr std::array<const char*, 3> kAimedParts = {"mixamorig:Spine1", "mixamorig:Head",
                                                                "mixamorig:Hips"};
+    struct Candidate {
+        float bound;   // distance to the enemy's nearest part: no part of it is nearer
+        size_t index;  // into enemies_
+    };
+
     static bool FindParts(Tracked& tracked);
+    // Whether the first of the enemy's parts (chest, head, hips) is in sight; the point to aim at (that
+    // part, else the chest) and its distance, 0 when it has no part to aim at.
+    static bool Sight(const Tracked& tracked, const Vector3& eye, Vector3& point, float& distance);
     // The nearest living enemy with a body, preferring one in sight; its aim point.
     bool ChooseTarget(const Vector3& eye, Vector3& aim);
     void Aim(const Scene& scene, const Vector3& aim, Finger& finger, bool& onTarget);
@@ -72,6 +83,7 @@ private:
 
     Ref<PlayerController> player_;
     std::vector<Tracked> enemies_;
+    std::vector<Candidate> candidates_;  // reserved per level
     Seen fireButton_{"Fire Button"}, medkitButton_{"Medkit Button"};
     int lastBullets_ = -1;
     double lastTap_ = -100, lastShot_ = -100, lastMedkit_ = -100, reloadAt_ = -100;

@@ -36,7 +36,8 @@ std::string DumpPathProblem(const std::string& path) {
 
 }  // namespace
 
-CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
+CommandLineResult ParseCommandLine(int argc, const char* const* argv,
+                                   const std::vector<GameOption>& gameOptions) {
     RunOptions options;
     CLI::App app{"Kerbside: a street-fight cover shooter with a merge screen between fights."};
     app.footer(
@@ -98,6 +99,22 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
                  "With --autoplay: print the resident memory after each level to standard error (soak runs)")
         ->needs(autoplayFlag);
     autoplayFlag->excludes("--script");
+    app.add_flag(
+        "--stats", options.stats,
+        "At the end, print to standard output (after the bot's table) one line per figure, each "
+        "\"stats: LABEL: VALUES\": frames; frame ms of logic and physics (median, p99, max, mean; the "
+        "pilot's input and the drawing left out) and heap allocations per frame (operator new and "
+        "Bullet's), each over the whole run and in the game's fights after the first 60 frames of "
+        "each; the pilot's own time per frame; game seconds per wall second of the frame loop (the whole "
+        "game "
+        "with the bot: --headless --autoplay --levels 8 --stats)");
+
+    // The game's own options: a value each, kept apart from the runner's.
+    std::vector<std::string> gameValues(gameOptions.size());
+    std::vector<CLI::Option*> gameFlags;
+    for (size_t i = 0; i < gameOptions.size(); ++i)
+        gameFlags.push_back(app.add_option(gameOptions[i].name, gameValues[i], gameOptions[i].help)
+                                ->type_name(gameOptions[i].valueName));
 
     CommandLineResult result;
     try {
@@ -111,6 +128,8 @@ CommandLineResult ParseCommandLine(int argc, const char* const* argv) {
         return result;
     }
     if (options.autoplay && !window) options.headless = true;
+    for (size_t i = 0; i < gameOptions.size(); ++i)
+        if (*gameFlags[i]) options.gameOptions[gameOptions[i].name] = gameValues[i];
     if (shotFiles.size() != shotTimes.size()) {
         result.exitCode = 2;
         result.message = "each --screenshot needs one --screenshot-at (got " +

@@ -20,6 +20,8 @@
 #include "engine/platform/GlRenderer.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowInput.h"
+#include "engine/runner/FrameMeter.h"
+#include "engine/runner/FrameStats.h"
 #include "engine/runner/ScenarioPlayer.h"
 #include "engine/runner/TraceFile.h"
 #include "engine/runtime/Engine.h"
@@ -106,6 +108,7 @@ struct FrameLoop {
     const ScenarioPlayer* script = nullptr;
     const TraceFile* trace = nullptr;
     const RunPilot* pilot = nullptr;  // --autoplay: the run ends when the pilot is finished
+    FrameMeter* meter = nullptr;      // --stats
 };
 
 // Runs frames until the duration, the window's close, a failed script or the script's until; returns
@@ -119,17 +122,21 @@ bool RunFrames(Engine& engine, const FrameLoop& loop) {
     bool first = true;
     while ((!loop.duration || engine.GameTime() + 1e-9 < *loop.duration) &&
            !(loop.pilot && loop.pilot->Finished())) {
+        double dt = 0;
         if (loop.realClock) {
             // The time since the last frame (the engine clamps it to 0.1 s).
             if (!first) std::this_thread::sleep_until(last + kShortestFrame);
             const Clock::time_point now = Clock::now();
-            const double dt = first ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
+            dt = first ? 1.0 / 60.0 : std::chrono::duration<double>(now - last).count();
             last = now;
             first = false;
-            engine.Frame(dt);
-        } else {
-            engine.Frame();
         }
+        if (loop.meter) loop.meter->BeginFrame();
+        if (loop.realClock)
+            engine.Frame(dt);
+        else
+            engine.Frame();
+        if (loop.meter) loop.meter->EndFrame();
         if (loop.window && loop.window->QuitRequested()) return false;
         if (loop.script && loop.script->Failed()) {
             std::fprintf(stderr, "kerbside: %s\n", loop.script->Failure().c_str());
@@ -138,6 +145,17 @@ bool RunFrames(Engine& engine, const FrameLoop& loop) {
         if (loop.trace->Matched()) return false;
     }
     return false;
+}
+
+// Samples --stats keeps per series at most (8 MB each); a longer run is thinned to fit (FrameStats.h).
+constexpr size_t kMostStatsSamples = size_t(1) << 21;
+// Storage for a run of no set length (a window): it is thinned as it fills.
+constexpr size_t kOpenEndedStatsSamples = size_t(1) << 16;
+
+size_t StatsStorage(const std::optional<double>& duration, int fps) {
+    if (!duration) return kOpenEndedStatsSamples;
+    const double frames = *duration * fps + 2;
+    return frames >= static_cast<double>(kMostStatsSamples) ? kMostStatsSamples : static_cast<size_t>(frames);
 }
 
 bool WriteDump(const Scene* scene, const std::string& path) {
@@ -222,6 +240,12 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
             status = 1;
         }
     }
+    if (status == 0 && hooks.prepare) {
+        if (std::string error; !hooks.prepare(options, error)) {
+            std::fprintf(stderr, "kerbside: %s\n", error.c_str());
+            status = 2;
+        }
+    }
     if (status == 0) {
         EngineConfig config;
         config.fps = options.fps;
@@ -231,13 +255,34 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
         TweenSystem tweens;
         PhysicsSystem physics;
         InputSystem input;
+        // --stats: the meter, and stand-ins that leave the script's or pilot's input and the drawing out.
+        std::optional<FrameStats> stats;
+        std::optional<FrameMeter> meter;
+        std::optional<LeftOutSource> scriptInput, pilotInput;
+        std::optional<LeftOutSystem> drawing;
+        if (options.stats) {
+            stats.emplace(hooks.statsPhase, static_cast<bool>(hooks.heapAllocations));
+            std::function<bool()> inPhase;
+            if (hooks.inStatsPhase)
+                inPhase = [&hooks] {
+                    const Engine* engine = Engine::CurrentOrNull();
+                    const Scene* scene = engine ? engine->ActiveScene() : nullptr;
+                    return scene && hooks.inStatsPhase(*scene);
+                };
+            meter.emplace(*stats, hooks.heapAllocations, std::move(inPhase));
+        }
         std::optional<ScenarioPlayer> player;
+        InputSource* scriptSource = nullptr;
         if (scenario) {
             player.emplace(*scenario);
-            input.AddSource(&*player);
+            scriptSource = &*player;
+            if (meter) scriptSource = &scriptInput.emplace(*meter, *player, true);
+            input.AddSource(scriptSource);
         }
         std::unique_ptr<RunPilot> pilot = options.autoplay ? hooks.autoplay(options) : nullptr;
-        if (pilot) input.AddSource(pilot.get());
+        InputSource* pilotSource = pilot.get();
+        if (pilot && meter) pilotSource = &pilotInput.emplace(*meter, *pilot, true);
+        if (pilotSource) input.AddSource(pilotSource);
         std::optional<WindowInput> mouse;
         std::optional<DrawSystem> draw;
         if (display.window) {
@@ -253,7 +298,8 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
         engine.AddSystem(&physics);
         engine.AddSystem(&input);
         engine.AddSystem(&tweens);
-        if (draw) engine.AddSystem(&*draw);
+        if (draw)
+            engine.AddSystem(meter ? &drawing.emplace(*meter, *draw) : static_cast<EngineSystem*>(&*draw));
         engine.SetSceneSource([](Scene& scene, const std::string& name) {
             // The load is traced before the scene's creation steps, so their lines follow it.
             if (Trace::On()) Trace::Scene(name);
@@ -270,9 +316,13 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
             duration = pilot->TimeLimit();
         else if (options.duration || (scenario && scenario->duration) || !windowed)
             duration = RunLength(options.duration, scenario ? &*scenario : nullptr);
+        if (stats) stats->Reserve(StatsStorage(duration, options.fps));
+        if (meter) meter->BeginLoop();
+        const double loopStart = engine.GameTime();
         if (RunFrames(engine, {windowed, duration, mouse ? &*mouse : nullptr, player ? &*player : nullptr,
-                               &trace, pilot.get()}))
+                               &trace, pilot.get(), meter ? &*meter : nullptr}))
             status = 1;
+        if (meter) meter->EndLoop(engine.GameTime() - loopStart);
         if (status == 0)
             std::fprintf(stderr, "kerbside: ran %.2f game seconds (%llu frames, seed %llu)%s\n",
                          engine.GameTime(), static_cast<unsigned long long>(engine.FrameCount()),
@@ -285,10 +335,14 @@ int RunGame(const RunOptions& options, const GameHooks& hooks) {
             if (draw->Failed() > 0 || !draw->Pending().empty()) status = status == 0 ? 1 : status;
         }
         if (pilot && pilot->Finish() != 0 && status == 0) status = 1;
+        if (stats) {
+            std::fputs(stats->Report().c_str(), stdout);
+            std::fflush(stdout);
+        }
         if (!options.dumpScene.empty() && !WriteDump(engine.ActiveScene(), options.dumpScene) && status == 0)
             status = 1;
-        input.RemoveSource(player ? &*player : nullptr);
-        input.RemoveSource(pilot.get());
+        input.RemoveSource(scriptSource);
+        input.RemoveSource(pilotSource);
         input.RemoveSource(mouse ? &*mouse : nullptr);
         // The engine and its scene go now, while the systems and the trace still listen.
     }

@@ -14,15 +14,22 @@
 //   step clamped to 0.1 s, with the mouse as the finger; a --script plays in it as well.
 // - Screenshots of a headless run come from a hidden window under SDL's offscreen driver that draws only
 //   the frames they ask for; the clock stays the deterministic one.
+// - The game's own command-line options (GameHooks::options) are applied by its `prepare` hook once its
+//   types are registered and the asset folder is set, before the first scene; a refusal exits 2.
+// - --stats measures each engine frame with the pilot's input and the drawing left out (FrameMeter.h)
+//   and prints the figures (FrameStats.h) to standard output after the pilot's report.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/input/InputSystem.h"
 #include "engine/runner/RunOptions.h"
 
 namespace ks {
 
+class Scene;
 class TypeRegistry;
 
 // A player made of code that drives a whole run (kerbside --autoplay): fed like any input source, it
@@ -44,6 +51,18 @@ struct GameHooks {
     std::string firstScene = "Main";
     // Makes the pilot of --autoplay; without it --autoplay is refused.
     std::function<std::unique_ptr<RunPilot>(const RunOptions&)> autoplay;
+    // Options the game adds to the command line (pass them to ParseCommandLine); their values are in
+    // RunOptions::gameOptions.
+    std::vector<GameOption> options;
+    // Applies the game's options before the first scene; false with a one-line reason refuses the run.
+    std::function<bool(const RunOptions&, std::string& error)> prepare;
+    // For --stats: the program's heap allocations so far (its own operator new); without it operator new
+    // is reported as not counted.
+    std::function<uint64_t()> heapAllocations;
+    // For --stats: the name of the part of the game measured on its own ("fights"), and whether the
+    // scene, after a frame, is in it.
+    std::string statsPhase;
+    std::function<bool(const Scene&)> inStatsPhase;
 };
 
 // Runs the game; returns the process exit status.
