@@ -1,0 +1,326 @@
+// The bundled game as `kerbside --headless --autoplay --levels 8 --seed 1` plays it: the bot fights every
+// level on the deterministic clock, and each frame's heap allocations are counted (operator new, and
+// Bullet's own through its allocator hook, apart).
+// Goal: no allocation per frame in a running fight once it is warm, none per shot, none per death.
+// - A fight frame: one in which the level's game manager runs the fight before and after the frame.
+//   It is warm from the level's first shot and first enemy death on (each level reloads the scene, so
+//   its pools and lists start anew).
+// - allocs/frame: operator new over the warm fight frames; bullet allocs/frame: Bullet's own, apart.
+//   allocs/shot: what the warm frames in which a bullet was handed out allocated, per bullet handed out;
+//   allocs/death: what the warm frames in which an enemy died allocated, per death. The bot's own work
+//   (reading the screen, the finger) is not the game's and is left out of every count.
+// - KS_ALLOC_TRACE=DEPTH prints where the warm fight frames' allocations come from: their call stacks
+//   (DEPTH frames deep), most frequent first. KS_FIGHT_LEVELS=N plays N levels (8 by default).
+#include <benchmark/benchmark.h>
+#include <cxxabi.h>
+#include <execinfo.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "app/GameRegistration.h"
+#include "autoplay/AutoplayBot.h"
+#include "bench/support/AllocationCounter.h"
+#include "core/GameManager.h"
+#include "enemies/EnemyBase.h"
+#include "engine/EngineTypes.h"
+#include "engine/assets/AssetDatabase.h"
+#include "engine/assets/ProjectSettings.h"
+#include "engine/assets/TypeRegistry.h"
+#include "engine/input/InputSystem.h"
+#include "engine/log/Log.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/runtime/Engine.h"
+#include "engine/services/DataFolder.h"
+#include "engine/tween/TweenSystem.h"
+#include "player/Bullet.h"
+
+namespace ks {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Counts {
+    uint64_t ops = 0, bullet = 0;
+    static Counts Now() { return {bench::AllocationCount(), bench::BulletAllocationCount()}; }
+    Counts operator-(const Counts& o) const { return {ops - o.ops, bullet - o.bullet}; }
+    Counts& operator+=(const Counts& o) {
+        ops += o.ops;
+        bullet += o.bullet;
+        return *this;
+    }
+};
+
+// --- KS_ALLOC_TRACE: call stacks of allocations ---
+constexpr int kMaxDepth = 32;
+constexpr int kHookFrames = 3;  // the hook, the counter and operator new
+struct Stack {
+    std::array<void*, kMaxDepth> pcs{};
+    int depth = 0;
+    bool operator<(const Stack& o) const {
+        return std::lexicographical_compare(pcs.begin(), pcs.begin() + depth, o.pcs.begin(),
+                                            o.pcs.begin() + o.depth);
+    }
+};
+int g_traceDepth = 0;
+bool g_recording = false;
+std::vector<Stack> g_frameStacks;  // this frame's, kept only if the frame is a warm fight frame
+
+void RecordStack(std::size_t) {
+    if (!g_recording) return;
+    Stack stack;
+    void* pcs[kMaxDepth + kHookFrames];
+    const int n = backtrace(pcs, std::min(kMaxDepth, g_traceDepth) + kHookFrames);
+    for (int i = kHookFrames; i < n; ++i) stack.pcs[static_cast<size_t>(stack.depth++)] = pcs[i];
+    g_frameStacks.push_back(stack);
+}
+
+std::string Symbol(void* pc) {
+    char** names = backtrace_symbols(&pc, 1);
+    std::string line = names ? names[0] : "?";
+    std::free(names);
+    // "binary(mangled+0x1f) [0x...]": the demangled function and its offset.
+    const size_t open = line.find('('), plus = line.find('+', open), close = line.find(')', open);
+    if (open == std::string::npos || plus == std::string::npos || close == std::string::npos ||
+        plus == open + 1)
+        return line;
+    const std::string mangled = line.substr(open + 1, plus - open - 1);
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled.c_str(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    if (name.size() > 160) name = name.substr(0, 157) + "...";
+    return name + line.substr(plus, close - plus);
+}
+
+void PrintStacks(const std::map<Stack, uint64_t>& stacks) {
+    std::vector<std::pair<uint64_t, const Stack*>> sorted;
+    for (const auto& [stack, count] : stacks) sorted.emplace_back(count, &stack);
+    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::printf("\nWhere the warm fight frames allocate (%zu call stacks):\n", sorted.size());
+    for (const auto& [count, stack] : sorted) {
+        std::printf("%llu allocations:\n", static_cast<unsigned long long>(count));
+        for (int i = 0; i < stack->depth; ++i)
+            std::printf("    %s\n", Symbol(stack->pcs[static_cast<size_t>(i)]).c_str());
+    }
+}
+
+// --- the run ---
+
+// The bot as the run's input source, its own allocations counted apart from the game's.
+class CountedBot final : public InputSource {
+public:
+    explicit CountedBot(int levels) : bot_(levels, false) {}
+    void FeedInput(Scene& scene) override {
+        const bool recording = g_recording;
+        g_recording = false;
+        const Counts before = Counts::Now();
+        bot_.FeedInput(scene);
+        own_ += Counts::Now() - before;
+        g_recording = recording;
+    }
+    autoplay::AutoplayBot& Bot() { return bot_; }
+    Counts Own() const { return own_; }
+
+private:
+    autoplay::AutoplayBot bot_;
+    Counts own_;
+};
+
+struct LevelStats {
+    int fightFrames = 0, warmFrames = 0;
+    Counts fight, warm, shotFrames, deathFrames;
+    int shots = 0, deaths = 0, warmShots = 0, warmDeaths = 0;
+};
+
+// Watches the scene between frames: bullets handed out, enemies dying.
+class FightWatch {
+public:
+    // A new scene (level): forget the last one's objects.
+    void Reset() {
+        bulletActive_.clear();
+        dead_.clear();
+    }
+    void Look(const Scene& scene, int& shots, int& deaths) {
+        shots = deaths = 0;
+        for (Bullet* bullet : scene.FindObjectsOfType<Bullet>(true)) {
+            const bool active = bullet->gameObject().ActiveInHierarchy();
+            auto [it, added] = bulletActive_.try_emplace(bullet->GetInstanceID(), false);
+            if (active && !it->second) ++shots;
+            it->second = active;
+            (void)added;
+        }
+        for (EnemyBase* enemy : scene.FindObjectsOfType<EnemyBase>(true))
+            if (enemy->Died() && dead_.insert(enemy->GetInstanceID()).second) ++deaths;
+    }
+
+private:
+    std::unordered_map<int, bool> bulletActive_;
+    std::unordered_set<int> dead_;
+};
+
+bool Fighting(const Scene* scene) {
+    const GameManager* manager = scene ? scene->FindFirstObjectOfType<GameManager>() : nullptr;
+    return manager && manager->ExecuteGame();
+}
+
+struct RunResult {
+    std::vector<LevelStats> levels;
+    Counts bot;
+    std::string table;
+    std::map<Stack, uint64_t> stacks;
+};
+
+RunResult PlayLevels(int levels) {
+    const fs::path root = fs::path(__FILE__).parent_path().parent_path();
+    std::string dataDir = (fs::temp_directory_path() / "ks-fightbench-XXXXXX").string();
+    if (!mkdtemp(dataDir.data())) std::abort();
+    DataFolder::SetOverride(dataDir);
+    TypeRegistry& registry = TypeRegistry::Instance();
+    RegisterEngineTypes(registry);
+    RegisterGameTypes(registry);
+    if (!AssetDatabase::SetRoot((root / "assets").string())) std::abort();
+
+    RunResult result;
+    {
+        EngineConfig config;
+        config.seed = 1;
+        config.fixedDeltaTime = ProjectSettings::Current().fixedTimestep;
+        TweenSystem tweens;
+        PhysicsSystem physics;
+        InputSystem input;
+        CountedBot bot(levels);
+        input.AddSource(&bot);
+        Engine engine(config);
+        engine.AddSystem(&physics);
+        engine.AddSystem(&input);
+        engine.AddSystem(&tweens);
+        engine.SetSceneSource([](Scene& scene, const std::string& name) {
+            AssetError error;
+            if (AssetDatabase::BuildScene(scene, name, &error)) return true;
+            Log::Error(error.Message());
+            return false;
+        });
+        engine.LoadScene("Main");
+
+        FightWatch watch;
+        size_t row = 0;
+        bool sawShot = false, sawDeath = false;
+        g_frameStacks.reserve(1 << 16);
+        const double limit = bot.Bot().TimeLimit();
+        while (!bot.Bot().Finished() && engine.GameTime() < limit) {
+            const bool fightBefore = Fighting(engine.ActiveScene());
+            const Scene* sceneBefore = engine.ActiveScene();
+            const bool warm = fightBefore && sawShot && sawDeath;
+            const Counts botBefore = bot.Own();
+            g_frameStacks.clear();
+            g_recording = warm && g_traceDepth > 0;
+            const Counts before = Counts::Now();
+            engine.Frame();
+            const Counts frame = (Counts::Now() - before) - (bot.Own() - botBefore);
+            g_recording = false;
+
+            if (bot.Bot().Rows().size() != row) {
+                // The bot began a new level: this frame loaded its scene.
+                row = bot.Bot().Rows().size();
+                result.levels.emplace_back();
+                watch.Reset();
+                sawShot = sawDeath = false;
+            }
+            Scene* scene = engine.ActiveScene();
+            if (result.levels.empty() || !scene) continue;
+            int shots = 0, deaths = 0;
+            watch.Look(*scene, shots, deaths);
+            LevelStats& level = result.levels.back();
+            level.shots += shots;
+            level.deaths += deaths;
+            if (!fightBefore || scene != sceneBefore || !Fighting(scene)) continue;
+            ++level.fightFrames;
+            level.fight += frame;
+            if (warm) {
+                ++level.warmFrames;
+                level.warm += frame;
+                level.warmShots += shots;
+                level.warmDeaths += deaths;
+                if (shots) level.shotFrames += frame;
+                if (deaths) level.deathFrames += frame;
+                for (const Stack& stack : g_frameStacks) ++result.stacks[stack];
+            }
+            sawShot = sawShot || shots > 0;
+            sawDeath = sawDeath || deaths > 0;
+        }
+        result.bot = bot.Own();
+        result.table = bot.Bot().Table();
+        input.RemoveSource(&bot);
+    }
+    std::error_code ignored;
+    fs::remove_all(dataDir, ignored);
+    return result;
+}
+
+double PerUnit(uint64_t count, int units) {
+    return units > 0 ? static_cast<double>(count) / units : 0.0;
+}
+
+void BM_FightLevels(benchmark::State& state) {
+    const char* levelsText = std::getenv("KS_FIGHT_LEVELS");
+    const int levels = levelsText ? std::atoi(levelsText) : 8;
+    const char* depthText = std::getenv("KS_ALLOC_TRACE");
+    g_traceDepth = depthText ? std::clamp(std::atoi(depthText), 1, kMaxDepth) : 0;
+    if (g_traceDepth > 0) {
+        void* warmUp[1];
+        backtrace(warmUp, 1);  // loads the unwinder before the first recorded allocation
+        bench::SetAllocationHook(RecordStack);
+    }
+    RunResult run;
+    for (auto _ : state) run = PlayLevels(levels);
+    bench::SetAllocationHook(nullptr);
+
+    LevelStats total;
+    std::printf("%s\n", run.table.c_str());
+    std::printf(
+        "level  fight frames  warm frames  allocs/frame  bullet/frame  shots  allocs/shot  deaths  "
+        "allocs/death  cold fight allocs\n");
+    for (size_t i = 0; i < run.levels.size(); ++i) {
+        const LevelStats& l = run.levels[i];
+        std::printf("%5zu  %12d  %11d  %12.3f  %12.3f  %5d  %11.3f  %6d  %12.3f  %17llu\n", i + 1,
+                    l.fightFrames, l.warmFrames, PerUnit(l.warm.ops, l.warmFrames),
+                    PerUnit(l.warm.bullet, l.warmFrames), l.warmShots, PerUnit(l.shotFrames.ops, l.warmShots),
+                    l.warmDeaths, PerUnit(l.deathFrames.ops, l.warmDeaths),
+                    static_cast<unsigned long long>(l.fight.ops - l.warm.ops));
+        total.fightFrames += l.fightFrames;
+        total.warmFrames += l.warmFrames;
+        total.fight += l.fight;
+        total.warm += l.warm;
+        total.shotFrames += l.shotFrames;
+        total.deathFrames += l.deathFrames;
+        total.warmShots += l.warmShots;
+        total.warmDeaths += l.warmDeaths;
+    }
+    if (g_traceDepth > 0) PrintStacks(run.stacks);
+
+    state.counters["levels"] = static_cast<double>(run.levels.size());
+    state.counters["warm frames"] = total.warmFrames;
+    state.counters["allocs/frame"] = PerUnit(total.warm.ops, total.warmFrames);
+    state.counters["allocs/shot"] = PerUnit(total.shotFrames.ops, total.warmShots);
+    state.counters["allocs/death"] = PerUnit(total.deathFrames.ops, total.warmDeaths);
+    state.counters["bullet allocs/frame"] = PerUnit(total.warm.bullet, total.warmFrames);
+    state.counters["bullet allocs/shot"] = PerUnit(total.shotFrames.bullet, total.warmShots);
+    state.counters["bullet allocs/death"] = PerUnit(total.deathFrames.bullet, total.warmDeaths);
+    state.counters["cold fight allocs"] = static_cast<double>(total.fight.ops - total.warm.ops);
+}
+BENCHMARK(BM_FightLevels)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace ks
