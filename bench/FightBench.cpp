@@ -2,6 +2,8 @@
 // level on the deterministic clock, and each frame's heap allocations are counted (operator new, and
 // Bullet's own through its allocator hook, apart).
 // Goal: no allocation per frame in a running fight once it is warm, none per shot, none per death.
+// - The levels are played twice in one process, each time from a new data folder and a new engine with
+//   seed 1, and the second time is measured: the first loads and caches the templates and settings.
 // - A fight frame: one in which the level's game manager runs the fight before and after the frame.
 //   It is warm from the level's first shot and first enemy death on (each level reloads the scene, so
 //   its pools and lists start anew).
@@ -13,6 +15,7 @@
 //   (DEPTH frames deep), most frequent first. KS_FIGHT_LEVELS=N plays N levels (8 by default).
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
+#include <dlfcn.h>
 #include <execinfo.h>
 #include <stdlib.h>
 
@@ -64,7 +67,7 @@ struct Counts {
 
 // --- KS_ALLOC_TRACE: call stacks of allocations ---
 constexpr int kMaxDepth = 32;
-constexpr int kHookFrames = 3;  // the hook, the counter and operator new
+constexpr int kHookFrames = 1;  // the hook itself
 struct Stack {
     std::array<void*, kMaxDepth> pcs{};
     int depth = 0;
@@ -86,7 +89,7 @@ void RecordStack(std::size_t) {
     g_frameStacks.push_back(stack);
 }
 
-std::string Symbol(void* pc) {
+std::string Name(void* pc) {
     char** names = backtrace_symbols(&pc, 1);
     std::string line = names ? names[0] : "?";
     std::free(names);
@@ -104,6 +107,17 @@ std::string Symbol(void* pc) {
     return name + line.substr(plus, close - plus);
 }
 
+// The function (demangled) and, for addr2line, the offset into its binary: "name+0x1f @0x2d3f30".
+std::string Symbol(void* pc) {
+    Dl_info info{};
+    char offset[32] = "";
+    if (dladdr(pc, &info) && info.dli_fbase)
+        std::snprintf(
+            offset, sizeof offset, " @%#lx",
+            static_cast<unsigned long>(static_cast<char*>(pc) - static_cast<char*>(info.dli_fbase)));
+    return Name(pc) + offset;
+}
+
 void PrintStacks(const std::map<Stack, uint64_t>& stacks) {
     std::vector<std::pair<uint64_t, const Stack*>> sorted;
     for (const auto& [stack, count] : stacks) sorted.emplace_back(count, &stack);
@@ -111,8 +125,13 @@ void PrintStacks(const std::map<Stack, uint64_t>& stacks) {
     std::printf("\nWhere the warm fight frames allocate (%zu call stacks):\n", sorted.size());
     for (const auto& [count, stack] : sorted) {
         std::printf("%llu allocations:\n", static_cast<unsigned long long>(count));
-        for (int i = 0; i < stack->depth; ++i)
-            std::printf("    %s\n", Symbol(stack->pcs[static_cast<size_t>(i)]).c_str());
+        bool counting = true;  // the counter's own frames (operator new and what it inlined) go first
+        for (int i = 0; i < stack->depth; ++i) {
+            const std::string symbol = Symbol(stack->pcs[static_cast<size_t>(i)]);
+            if (counting && symbol.find("operator new") != std::string::npos) continue;
+            counting = false;
+            std::printf("    %s\n", symbol.c_str());
+        }
     }
 }
 
@@ -182,15 +201,19 @@ struct RunResult {
     std::map<Stack, uint64_t> stacks;
 };
 
-RunResult PlayLevels(int levels) {
+RunResult PlayLevels(int levels, bool record) {
     const fs::path root = fs::path(__FILE__).parent_path().parent_path();
     std::string dataDir = (fs::temp_directory_path() / "ks-fightbench-XXXXXX").string();
     if (!mkdtemp(dataDir.data())) std::abort();
     DataFolder::SetOverride(dataDir);
-    TypeRegistry& registry = TypeRegistry::Instance();
-    RegisterEngineTypes(registry);
-    RegisterGameTypes(registry);
-    if (!AssetDatabase::SetRoot((root / "assets").string())) std::abort();
+    // Once per process: setting the root again would empty the asset cache the first time through filled.
+    static const bool registered = [&root] {
+        TypeRegistry& registry = TypeRegistry::Instance();
+        RegisterEngineTypes(registry);
+        RegisterGameTypes(registry);
+        return AssetDatabase::SetRoot((root / "assets").string());
+    }();
+    if (!registered) std::abort();
 
     RunResult result;
     {
@@ -225,7 +248,7 @@ RunResult PlayLevels(int levels) {
             const bool warm = fightBefore && sawShot && sawDeath;
             const Counts botBefore = bot.Own();
             g_frameStacks.clear();
-            g_recording = warm && g_traceDepth > 0;
+            g_recording = record && warm && g_traceDepth > 0;
             const Counts before = Counts::Now();
             engine.Frame();
             const Counts frame = (Counts::Now() - before) - (bot.Own() - botBefore);
@@ -284,7 +307,11 @@ void BM_FightLevels(benchmark::State& state) {
         bench::SetAllocationHook(RecordStack);
     }
     RunResult run;
-    for (auto _ : state) run = PlayLevels(levels);
+    for (auto _ : state) {
+        const RunResult first = PlayLevels(levels, false);
+        run = PlayLevels(levels, true);
+        if (run.table != first.table) state.SkipWithError("the second time through played differently");
+    }
     bench::SetAllocationHook(nullptr);
 
     LevelStats total;

@@ -29,6 +29,11 @@ uint32_t RoutineScheduler::AllocateSlot(Component& host) {
     } else {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        // Every list of slot numbers holds at most one entry per slot: room for all of them now, so that
+        // freeing, waiting and holding over never allocate later.
+        freeSlots_.reserve(slots_.capacity());
+        heap_.reserve(slots_.capacity());
+        heldOver_.reserve(slots_.capacity());
     }
     Slot& slot = slots_[index];
     slot.used = true;

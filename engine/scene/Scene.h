@@ -104,7 +104,10 @@ private:
     template <class T>
     static T* FindIn(const GameObject& object, bool includeInactive) {
         if (!includeInactive && !object.ActiveInHierarchy()) return nullptr;
-        for (T* t : object.GetComponents<T>()) {
+        // Straight over the components: a search of the whole scene collects nothing on the way.
+        for (const auto& owned : object.Components()) {
+            T* t = dynamic_cast<T*>(owned.get());
+            if (!t || owned->destroyPending_) continue;
             auto* c = dynamic_cast<Component*>(t);
             if (includeInactive || !c || c->Enabled()) return t;
         }

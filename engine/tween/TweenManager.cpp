@@ -43,8 +43,12 @@ uint32_t TweenManager::Allocate(TweenKind kind, Object* target, float duration) 
         index = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
-        if ((slotCount_ & (detail::kChunkSize - 1)) == 0)
+        if ((slotCount_ & (detail::kChunkSize - 1)) == 0) {
             chunks_.push_back(std::make_unique<detail::TweenChunk>());
+            // Room for every slot of the new chunk, so that releasing tweens never allocates.
+            freeSlots_.reserve(chunks_.size() * detail::kChunkSize);
+            releaseQueue_.reserve(chunks_.size() * detail::kChunkSize);
+        }
         index = slotCount_++;
     }
     TweenSlot& slot = Hot(index);
@@ -98,13 +102,55 @@ void TweenManager::Release(uint32_t index) {
     extra.onComplete.Reset();
     extra.getter.Reset();
     extra.setter.Reset();
-    extra.waypoints.clear();
-    extra.curve.Clear();
-    extra.steps.clear();
+    KeepSpares(extra);
     extra.cursor = 0;
     extra.stepElapsed = 0.0;
     extra.played = 0.0;
     freeSlots_.push_back(index);
+}
+
+namespace {
+// Room that a fresh path or sequence starts with, enough for the paths and sequences of a fight.
+constexpr size_t kPathPoints = 16;
+constexpr int kPathResolution = 10;
+constexpr size_t kSequenceSteps = 8;
+}  // namespace
+
+void TweenManager::TakeSparePath(TweenSlotExtra& extra) {
+    if (extra.waypoints.capacity() > 0) return;
+    if (sparePaths_.empty()) {
+        extra.waypoints.reserve(kPathPoints + 1);
+        extra.curve.Reserve(kPathPoints + 1, kPathResolution);
+        return;
+    }
+    extra.waypoints = std::move(sparePaths_.back().waypoints);
+    extra.curve = std::move(sparePaths_.back().curve);
+    sparePaths_.pop_back();
+}
+
+void TweenManager::TakeSpareSteps(TweenSlotExtra& extra) {
+    if (extra.steps.capacity() > 0) return;
+    if (spareSteps_.empty()) {
+        extra.steps.reserve(kSequenceSteps);
+        return;
+    }
+    extra.steps = std::move(spareSteps_.back());
+    spareSteps_.pop_back();
+}
+
+void TweenManager::KeepSpares(TweenSlotExtra& extra) {
+    extra.waypoints.clear();
+    extra.curve.Clear();
+    if (extra.waypoints.capacity() > 0) {
+        sparePaths_.push_back({std::move(extra.waypoints), std::move(extra.curve)});
+        extra.waypoints = std::vector<Vector3>();
+        extra.curve = PathCurve();
+    }
+    extra.steps.clear();
+    if (extra.steps.capacity() > 0) {
+        spareSteps_.push_back(std::move(extra.steps));
+        extra.steps = std::vector<SequenceStep>();
+    }
 }
 
 void TweenManager::FlushReleases() {
@@ -232,6 +278,7 @@ TweenHandle TweenManager::Path(Transform& transform, std::span<const Vector3> po
                                PathType type, int resolution) {
     const uint32_t index = Allocate(TweenKind::Path, &transform, duration);
     TweenSlotExtra& extra = Extra(index);
+    TakeSparePath(extra);
     // Element 0 is where the object stands; it is filled in when the tween starts.
     extra.waypoints.push_back(Vector3::Zero());
     extra.waypoints.insert(extra.waypoints.end(), points.begin(), points.end());
@@ -243,6 +290,7 @@ TweenHandle TweenManager::Path(Transform& transform, std::span<const Vector3> po
 
 SequenceHandle TweenManager::Sequence() {
     const uint32_t index = Allocate(TweenKind::Sequence, nullptr, 0.0f);
+    TakeSpareSteps(Extra(index));
     return SequenceHandle(this, index, Hot(index).generation);
 }
 
