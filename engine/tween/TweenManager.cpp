@@ -45,9 +45,13 @@ uint32_t TweenManager::Allocate(TweenKind kind, Object* target, float duration) 
     } else {
         if ((slotCount_ & (detail::kChunkSize - 1)) == 0) {
             chunks_.push_back(std::make_unique<detail::TweenChunk>());
-            // Room for every slot of the new chunk, so that releasing tweens never allocates.
-            freeSlots_.reserve(chunks_.size() * detail::kChunkSize);
-            releaseQueue_.reserve(chunks_.size() * detail::kChunkSize);
+            // Room for an entry per slot in every list of slots, so that starting, stepping and releasing
+            // tweens allocates nothing until the next chunk.
+            const size_t room = chunks_.size() * detail::kChunkSize;
+            freeSlots_.reserve(room);
+            releaseQueue_.reserve(room);
+            pending_.reserve(room);
+            for (std::vector<Entry>& list : lists_) list.reserve(room);
         }
         index = slotCount_++;
     }
