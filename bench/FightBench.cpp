@@ -8,16 +8,22 @@
 //   It is warm from the level's first shot and first enemy death on (each level reloads the scene, so
 //   its pools and lists start anew).
 // - allocs/frame: operator new over the warm fight frames; bullet allocs/frame: Bullet's own, apart.
-//   allocs/shot: what the warm frames in which a bullet was handed out allocated, per bullet handed out;
-//   allocs/death: what the warm frames in which an enemy died allocated, per death. The bot's own work
-//   (reading the screen, the finger) is not the game's and is left out of every count.
+// - Two kinds of frame are also counted apart: spawn frames, in which the scene gained objects (a wave
+//   starts and its enemies get their models and guns, or a pool ran dry and grew), and save frames, in
+//   which the game-data file was written (the data store saves every 15 s). steady allocs/frame is over
+//   the other warm fight frames; allocs/shot is what the steady frames in which a bullet was handed out
+//   allocated, per bullet handed out, and allocs/death the same for the steady frames in which an enemy
+//   died (a last death that starts the next wave makes a spawn frame, counted there).
+// - The bot's own work (reading the screen, the finger) is not the game's and is left out of every count.
 // - KS_ALLOC_TRACE=DEPTH prints where the warm fight frames' allocations come from: their call stacks
-//   (DEPTH frames deep), most frequent first. KS_FIGHT_LEVELS=N plays N levels (8 by default).
+//   (DEPTH frames deep), most frequent first, for steady, spawn and save frames apart. KS_FIGHT_LEVELS=N
+//   plays N levels (8 by default).
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 #include <dlfcn.h>
 #include <execinfo.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -118,11 +124,11 @@ std::string Symbol(void* pc) {
     return Name(pc) + offset;
 }
 
-void PrintStacks(const std::map<Stack, uint64_t>& stacks) {
+void PrintStacks(const std::string& kind, const std::map<Stack, uint64_t>& stacks) {
     std::vector<std::pair<uint64_t, const Stack*>> sorted;
     for (const auto& [stack, count] : stacks) sorted.emplace_back(count, &stack);
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::printf("\nWhere the warm fight frames allocate (%zu call stacks):\n", sorted.size());
+    std::printf("\nWhere the warm %s frames allocate (%zu call stacks):\n", kind.c_str(), sorted.size());
     for (const auto& [count, stack] : sorted) {
         std::printf("%llu allocations:\n", static_cast<unsigned long long>(count));
         bool counting = true;  // the counter's own frames (operator new and what it inlined) go first
@@ -158,9 +164,9 @@ private:
 };
 
 struct LevelStats {
-    int fightFrames = 0, warmFrames = 0;
-    Counts fight, warm, shotFrames, deathFrames;
-    int shots = 0, deaths = 0, warmShots = 0, warmDeaths = 0;
+    int fightFrames = 0, warmFrames = 0, spawnFrames = 0, saveFrames = 0, steadyFrames = 0;
+    Counts fight, warm, shotFrames, deathFrames, spawns, saves, steady;
+    int shots = 0, deaths = 0, warmShots = 0, warmDeaths = 0, steadyShots = 0, steadyDeaths = 0;
 };
 
 // Watches the scene between frames: bullets handed out, enemies dying.
@@ -189,6 +195,21 @@ private:
     std::unordered_set<int> dead_;
 };
 
+// When the game-data file was last replaced (saves write a new file over the old one).
+struct FileStamp {
+    ino_t inode = 0;
+    timespec modified{};
+    static FileStamp Of(const std::string& path) {
+        struct stat info {};
+        if (stat(path.c_str(), &info) != 0) return {};
+        return {info.st_ino, info.st_mtim};
+    }
+    bool operator==(const FileStamp& o) const {
+        return inode == o.inode && modified.tv_sec == o.modified.tv_sec &&
+               modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
 bool Fighting(const Scene* scene) {
     const GameManager* manager = scene ? scene->FindFirstObjectOfType<GameManager>() : nullptr;
     return manager && manager->ExecuteGame();
@@ -198,7 +219,7 @@ struct RunResult {
     std::vector<LevelStats> levels;
     Counts bot;
     std::string table;
-    std::map<Stack, uint64_t> stacks;
+    std::map<std::string, std::map<Stack, uint64_t>> stacks;  // by kind of frame: steady, spawn, save
 };
 
 RunResult PlayLevels(int levels, bool record) {
@@ -242,9 +263,12 @@ RunResult PlayLevels(int levels, bool record) {
         bool sawShot = false, sawDeath = false;
         g_frameStacks.reserve(1 << 16);
         const double limit = bot.Bot().TimeLimit();
+        const std::string dataFile = DataFolder::Path() + "/GameData.json";
+        FileStamp saved = FileStamp::Of(dataFile);
         while (!bot.Bot().Finished() && engine.GameTime() < limit) {
             const bool fightBefore = Fighting(engine.ActiveScene());
             const Scene* sceneBefore = engine.ActiveScene();
+            const size_t objectsBefore = sceneBefore ? sceneBefore->ObjectCount() : 0;
             const bool warm = fightBefore && sawShot && sawDeath;
             const Counts botBefore = bot.Own();
             g_frameStacks.clear();
@@ -262,7 +286,11 @@ RunResult PlayLevels(int levels, bool record) {
                 sawShot = sawDeath = false;
             }
             Scene* scene = engine.ActiveScene();
+            const FileStamp stamp = FileStamp::Of(dataFile);
+            const bool save = !(stamp == saved);
+            saved = stamp;
             if (result.levels.empty() || !scene) continue;
+            const bool spawn = scene == sceneBefore && scene->ObjectCount() > objectsBefore;
             int shots = 0, deaths = 0;
             watch.Look(*scene, shots, deaths);
             LevelStats& level = result.levels.back();
@@ -276,9 +304,22 @@ RunResult PlayLevels(int levels, bool record) {
                 level.warm += frame;
                 level.warmShots += shots;
                 level.warmDeaths += deaths;
-                if (shots) level.shotFrames += frame;
-                if (deaths) level.deathFrames += frame;
-                for (const Stack& stack : g_frameStacks) ++result.stacks[stack];
+                if (spawn) {
+                    ++level.spawnFrames;
+                    level.spawns += frame;
+                } else if (save) {
+                    ++level.saveFrames;
+                    level.saves += frame;
+                } else {
+                    ++level.steadyFrames;
+                    level.steady += frame;
+                    level.steadyShots += shots;
+                    level.steadyDeaths += deaths;
+                    if (shots) level.shotFrames += frame;
+                    if (deaths) level.deathFrames += frame;
+                }
+                auto& stacks = result.stacks[spawn ? "spawn" : save ? "save" : "steady"];
+                for (const Stack& stack : g_frameStacks) ++stacks[stack];
             }
             sawShot = sawShot || shots > 0;
             sawDeath = sawDeath || deaths > 0;
@@ -317,34 +358,47 @@ void BM_FightLevels(benchmark::State& state) {
     LevelStats total;
     std::printf("%s\n", run.table.c_str());
     std::printf(
-        "level  fight frames  warm frames  allocs/frame  bullet/frame  shots  allocs/shot  deaths  "
-        "allocs/death  cold fight allocs\n");
+        "level  warm frames  allocs/frame  steady frames  allocs/frame  shots  allocs/shot  deaths  "
+        "allocs/death  spawns  allocs/spawn  saves  allocs/save  bullet/frame\n");
     for (size_t i = 0; i < run.levels.size(); ++i) {
         const LevelStats& l = run.levels[i];
-        std::printf("%5zu  %12d  %11d  %12.3f  %12.3f  %5d  %11.3f  %6d  %12.3f  %17llu\n", i + 1,
-                    l.fightFrames, l.warmFrames, PerUnit(l.warm.ops, l.warmFrames),
-                    PerUnit(l.warm.bullet, l.warmFrames), l.warmShots, PerUnit(l.shotFrames.ops, l.warmShots),
-                    l.warmDeaths, PerUnit(l.deathFrames.ops, l.warmDeaths),
-                    static_cast<unsigned long long>(l.fight.ops - l.warm.ops));
+        std::printf(
+            "%5zu  %11d  %12.3f  %13d  %12.3f  %5d  %11.3f  %6d  %12.3f  %6d  %12.1f  %5d  %11.1f  %12.3f\n",
+            i + 1, l.warmFrames, PerUnit(l.warm.ops, l.warmFrames), l.steadyFrames,
+            PerUnit(l.steady.ops, l.steadyFrames), l.steadyShots, PerUnit(l.shotFrames.ops, l.steadyShots),
+            l.steadyDeaths, PerUnit(l.deathFrames.ops, l.steadyDeaths), l.spawnFrames,
+            PerUnit(l.spawns.ops, l.spawnFrames), l.saveFrames, PerUnit(l.saves.ops, l.saveFrames),
+            PerUnit(l.warm.bullet, l.warmFrames));
         total.fightFrames += l.fightFrames;
         total.warmFrames += l.warmFrames;
+        total.steadyFrames += l.steadyFrames;
+        total.spawnFrames += l.spawnFrames;
+        total.saveFrames += l.saveFrames;
         total.fight += l.fight;
         total.warm += l.warm;
+        total.steady += l.steady;
+        total.spawns += l.spawns;
+        total.saves += l.saves;
         total.shotFrames += l.shotFrames;
         total.deathFrames += l.deathFrames;
-        total.warmShots += l.warmShots;
-        total.warmDeaths += l.warmDeaths;
+        total.steadyShots += l.steadyShots;
+        total.steadyDeaths += l.steadyDeaths;
     }
-    if (g_traceDepth > 0) PrintStacks(run.stacks);
+    if (g_traceDepth > 0)
+        for (const char* kind : {"steady", "spawn", "save"}) PrintStacks(kind, run.stacks[kind]);
 
     state.counters["levels"] = static_cast<double>(run.levels.size());
     state.counters["warm frames"] = total.warmFrames;
     state.counters["allocs/frame"] = PerUnit(total.warm.ops, total.warmFrames);
-    state.counters["allocs/shot"] = PerUnit(total.shotFrames.ops, total.warmShots);
-    state.counters["allocs/death"] = PerUnit(total.deathFrames.ops, total.warmDeaths);
+    state.counters["steady allocs/frame"] = PerUnit(total.steady.ops, total.steadyFrames);
+    state.counters["allocs/shot"] = PerUnit(total.shotFrames.ops, total.steadyShots);
+    state.counters["allocs/death"] = PerUnit(total.deathFrames.ops, total.steadyDeaths);
+    state.counters["allocs/spawn"] = PerUnit(total.spawns.ops, total.spawnFrames);
+    state.counters["allocs/save"] = PerUnit(total.saves.ops, total.saveFrames);
     state.counters["bullet allocs/frame"] = PerUnit(total.warm.bullet, total.warmFrames);
-    state.counters["bullet allocs/shot"] = PerUnit(total.shotFrames.bullet, total.warmShots);
-    state.counters["bullet allocs/death"] = PerUnit(total.deathFrames.bullet, total.warmDeaths);
+    state.counters["bullet steady allocs/frame"] = PerUnit(total.steady.bullet, total.steadyFrames);
+    state.counters["bullet allocs/shot"] = PerUnit(total.shotFrames.bullet, total.steadyShots);
+    state.counters["bullet allocs/death"] = PerUnit(total.deathFrames.bullet, total.steadyDeaths);
     state.counters["cold fight allocs"] = static_cast<double>(total.fight.ops - total.warm.ops);
 }
 BENCHMARK(BM_FightLevels)->Iterations(1)->Unit(benchmark::kSecond);

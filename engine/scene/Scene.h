@@ -130,6 +130,8 @@ private:
     void UnlistComponent(Component& c);
     void DestroyComponentNow(Component& c);
     static void CollectHierarchy(GameObject& root, std::vector<GameObject*>& out);
+    // Collects the hierarchy for Wake, marking each object live.
+    static void CollectForWake(GameObject& root, std::vector<Ref<GameObject>>& out);
     static void CompactList(std::vector<Component*>& list, bool fixed);
 
     std::string name_;
@@ -145,6 +147,8 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
     std::vector<SceneService*> serviceOrder_;
     bool tearingDown_ = false;
+    std::vector<std::vector<Ref<GameObject>>> wakeLists_;  // Wake's lists, one per nesting depth
+    size_t wakeDepth_ = 0;
 };
 
 }  // namespace ks
