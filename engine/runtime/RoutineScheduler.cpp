@@ -21,6 +21,16 @@ bool RoutineScheduler::Later(const Wake& a, const Wake& b) {
     return a.seq > b.seq;
 }
 
+RoutineScheduler::RoutineScheduler() {
+    // Room for the routines and delayed calls of a fight from the start (a scene's first dozens would
+    // otherwise grow the lists one after another in its first seconds).
+    constexpr size_t kSlots = 64;
+    slots_.reserve(kSlots);
+    freeSlots_.reserve(kSlots);
+    heap_.reserve(kSlots);
+    heldOver_.reserve(kSlots);
+}
+
 uint32_t RoutineScheduler::AllocateSlot(Component& host) {
     uint32_t index;
     if (!freeSlots_.empty()) {

@@ -31,7 +31,33 @@ bool ValidAxis(int axis, const char* what) {
 
 }  // namespace
 
-TweenManager::TweenManager(Scene& scene) : scene_(&scene) {}
+namespace {
+// Room that a fresh path or sequence starts with, enough for the paths and sequences of a fight.
+constexpr size_t kPathPoints = 16;
+constexpr int kPathResolution = 10;
+constexpr size_t kSequenceSteps = 8;
+// Paths and sequences made ready with the manager (when a scene starts tweening), so that the first
+// ones of a fight find storage waiting.
+constexpr size_t kReadyPaths = 8;
+constexpr size_t kReadySequences = 8;
+
+detail::PathStorage FreshPath() {
+    detail::PathStorage storage;
+    storage.waypoints.reserve(kPathPoints + 1);
+    storage.curve.Reserve(kPathPoints + 1, kPathResolution);
+    return storage;
+}
+}  // namespace
+
+TweenManager::TweenManager(Scene& scene) : scene_(&scene) {
+    sparePaths_.reserve(4 * kReadyPaths);
+    spareSteps_.reserve(4 * kReadySequences);
+    for (size_t i = 0; i < kReadyPaths; ++i) sparePaths_.push_back(FreshPath());
+    for (size_t i = 0; i < kReadySequences; ++i) {
+        spareSteps_.emplace_back();
+        spareSteps_.back().reserve(kSequenceSteps);
+    }
+}
 
 TweenManager::~TweenManager() = default;
 
@@ -113,20 +139,9 @@ void TweenManager::Release(uint32_t index) {
     freeSlots_.push_back(index);
 }
 
-namespace {
-// Room that a fresh path or sequence starts with, enough for the paths and sequences of a fight.
-constexpr size_t kPathPoints = 16;
-constexpr int kPathResolution = 10;
-constexpr size_t kSequenceSteps = 8;
-}  // namespace
-
 void TweenManager::TakeSparePath(TweenSlotExtra& extra) {
     if (extra.waypoints.capacity() > 0) return;
-    if (sparePaths_.empty()) {
-        extra.waypoints.reserve(kPathPoints + 1);
-        extra.curve.Reserve(kPathPoints + 1, kPathResolution);
-        return;
-    }
+    if (sparePaths_.empty()) sparePaths_.push_back(FreshPath());
     extra.waypoints = std::move(sparePaths_.back().waypoints);
     extra.curve = std::move(sparePaths_.back().curve);
     sparePaths_.pop_back();

@@ -1,13 +1,13 @@
 // Warm storage allocates nothing: once a path tween, a sequence, a routine or a delayed call has run and
 // ended, the next one of its kind reuses what the first left, even when another tween took the slot the
 // first one had (heap allocations counted by this program's own operator new, only inside the measured
-// calls). Each case also checks that its first run did allocate, so that a counter that counts nothing
-// cannot pass.
+// calls). The counter is checked to count, and the first runs that must grow storage to see it.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <new>
 #include <span>
 #include <string>
@@ -90,20 +90,24 @@ protected:
 };
 
 TEST_F(WarmStorageTest, TheSecondRunOfEachKindAllocatesNothing) {
-    const std::array<Vector3, 4> longPath = {Vector3(0, 0, 2), Vector3(2, 0, 4), Vector3(4, 0, 4),
-                                             Vector3(6, 0, 8)};
+    // Longer than any path is given room for at first, so that the first run has to grow its storage.
+    std::array<Vector3, 40> longPath;
+    for (size_t i = 0; i < longPath.size(); ++i)
+        longPath[i] = Vector3(static_cast<float>(i % 2), 0, static_cast<float>(i));
     const std::array<Vector3, 2> shortPath = {Vector3(1, 0, 1), Vector3(3, 0, 0)};
     int arrivals = 0, calls = 0;
     struct Case {
         const char* name;
         std::function<void(int run)> start;  // starts one of the kind (run 0, then run 1); it ends within 1 s
         std::function<int()> done;           // how many have ended so far
+        bool firstGrows;                     // the first run has to make storage
     };
-    // The delayed call goes first: it is the first user of the routine scheduler's slots.
+    // The scheduler has room for a fight's routines from the start, so a first delayed call finds its slot.
     const Case cases[] = {
-        {"a delayed call", [&](int) { waiter.Invoke([&calls] { ++calls; }, 0.1f); }, [&] { return calls; }},
+        {"a delayed call", [&](int) { waiter.Invoke([&calls] { ++calls; }, 0.1f); }, [&] { return calls; },
+         false},
         {"a routine that waits twice", [&](int) { waiter.StartRoutine(waiter.WaitTwice()); },
-         [&] { return waiter.finished; }},
+         [&] { return waiter.finished; }, true},
         {"a sequence of a move, a wait and a callback",
          [&](int run) {
              if (run == 1) Tween::Move(blocker, Vector3(0, 0, 1), 5.f);  // takes a slot the first run left
@@ -112,7 +116,7 @@ TEST_F(WarmStorageTest, TheSecondRunOfEachKindAllocatesNothing) {
                  .AppendInterval(0.1f)
                  .AppendCallback([&calls] { ++calls; });
          },
-         [&] { return calls; }},
+         [&] { return calls; }, true},
         {"a path tween, then a shorter one",
          [&](int run) {
              if (run == 1) Tween::Move(blocker, Vector3(0, 0, 1), 5.f);  // takes the slot the first path left
@@ -122,8 +126,11 @@ TEST_F(WarmStorageTest, TheSecondRunOfEachKindAllocatesNothing) {
                  .SetLookAhead(0.05f)
                  .OnComplete([&arrivals] { ++arrivals; });
          },
-         [&] { return arrivals; }},
+         [&] { return arrivals; }, true},
     };
+    std::unique_ptr<std::string> kept;
+    EXPECT_GE(AllocationsOf([&] { kept = std::make_unique<std::string>(64, 'x'); }), 1)
+        << "the counter counts";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         long counts[2] = {0, 0};
@@ -136,7 +143,9 @@ TEST_F(WarmStorageTest, TheSecondRunOfEachKindAllocatesNothing) {
             ASSERT_EQ(c.done(), before + 1);
         }
         const long first = counts[0], second = counts[1];
-        EXPECT_GT(first, 0);
+        if (c.firstGrows) {
+            EXPECT_GT(first, 0);
+        }
         EXPECT_EQ(second, 0);
     }
 }
