@@ -33,10 +33,14 @@ public:
     // Calls every handler in the order added.
     void Raise() const { RaiseValue(name_, handlers_.Get()); }
 
-    // A callable that raises the handlers held now.
-    std::function<void()> Snapshot() const {
-        return [name = name_, value = handlers_.Get()] { RaiseValue(name, value); };
-    }
+    // Raises the handlers held when it was taken.
+    struct Raiser {
+        const char* name;
+        Handlers::Value value;
+        void operator()() const { RaiseValue(name, value); }
+    };
+    // A callable that raises the handlers held now; small enough to be held inline by a delayed call.
+    Raiser Snapshot() const { return {name_, handlers_.Get()}; }
 
     bool IsEmpty() const { return handlers_.IsEmpty(); }
     size_t Count() const { return handlers_.Count(); }

@@ -35,16 +35,23 @@ void EnemyBossMovement::MoveTheNext(std::function<void()> callback) {
         return;
     }
     activeCoverWall.Reset(wall);
-    const std::vector<Vector3> path = wall->GetPath(&transform());
+    wall->GetPath(&transform(), path_);
     moving = true;
-    Move(path, std::move(callback));
+    Move(path_, std::move(callback));
 }
 
 void EnemyBossMovement::Move(std::span<const Vector3> path, std::function<void()> callback) {
+    // The boss runs one way at a time (it cannot be hurt into the next run while it moves), so its
+    // arrival waits here and the run's own callback only holds a Ref, small enough to stay inline.
+    arrival_ = std::move(callback);
     const Ref<EnemyBossMovement> self(this);
-    EnemyMovementBase::Move(path, [self, callback = std::move(callback)] {
-        if (callback) callback();
-        if (EnemyBossMovement* movement = self.Get()) movement->moving = false;
+    EnemyMovementBase::Move(path, [self] {
+        EnemyBossMovement* movement = self.Get();
+        if (!movement) return;
+        const std::function<void()> arrived = std::move(movement->arrival_);
+        movement->arrival_ = nullptr;
+        if (arrived) arrived();
+        if (EnemyBossMovement* still = self.Get()) still->moving = false;
     });
 }
 

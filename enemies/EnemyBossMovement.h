@@ -7,6 +7,9 @@
 // - A step with no cover wall left keeps the boss where it stands (with a warning), fighting
 //   on, rather than leaving it unhurtable for good.
 
+#include <functional>
+#include <vector>
+
 #include "enemies/EnemyMovementBase.h"
 
 namespace ks {
@@ -24,6 +27,11 @@ public:
     void Move(std::span<const Vector3> path, std::function<void()> callback) override;
     // Runs to the cover wall of the boss's current health step.
     void MoveTheNext(std::function<void()> callback);
+
+private:
+    std::vector<Vector3> path_ =
+        PathController::PathBuffer();  // the points of the run, kept for the next one
+    std::function<void()> arrival_;    // the run's arrival callback, until it arrives
 };
 
 }  // namespace ks

@@ -19,8 +19,8 @@ void EnemyMovement::Initialize(EnemyBase& enemyBase) {
 void EnemyMovement::MainTargetMove() {
     const CoverWall* wall = activeCoverWall.Get();
     if (!wall) return;
-    const std::vector<Vector3> path = wall->GetPath(&transform());
-    Move(path, nullptr);
+    wall->GetPath(&transform(), path_);
+    Move(path_, nullptr);
 }
 
 }  // namespace ks

@@ -25,7 +25,12 @@ public:
 
     // A new array with the world positions of pathPoints, in list order. `player` is not used.
     // A point that is unset or destroyed is left out, so a mover never runs to a stale position.
-    virtual std::vector<Vector3> GetPath(Transform* player) const;
+    std::vector<Vector3> GetPath(Transform* player) const;
+    // The same positions into `out` (emptied first), so that a mover that keeps its array allocates
+    // nothing once the array has grown to its longest path.
+    virtual void GetPath(Transform* player, std::vector<Vector3>& out) const;
+    // An empty array with room for the points of any authored path, for a mover to keep for its runs.
+    static std::vector<Vector3> PathBuffer();
 
     // Authoring: appends every child of this object, in child order, to pathPoints (no clearing first).
     void GetPoints();

@@ -56,7 +56,9 @@ void CameraMovement::OnSetCamera(PlayerState playerState, Transform* parent, con
             Transform* look = target.Get();
             if (camera && look) camera->LookAt(look->Position());
         })
-        .OnComplete([callback] {
+        // A copy, not the const reference: a const std::function member would make the closure
+        // copy-only, and a copy-only closure goes to the heap.
+        .OnComplete([callback = CameraArrived(callback)] {
             if (callback) callback();
         });
 }

@@ -63,7 +63,8 @@ void PlayerMovement::MoveTheTarget() {
     if (player) player->SetState(PlayerState::ThirdPerson);
 
     activeCover.Reset(next);
-    const std::vector<Vector3> path = next->GetPath(&transform());
+    next->GetPath(&transform(), path_);
+    const std::vector<Vector3>& path = path_;
     ++coverIndex;
 
     Transform* body = thirdPersonCharacter.Get();

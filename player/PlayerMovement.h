@@ -13,8 +13,10 @@
 
 #include <vector>
 
+#include "engine/math/Vector3.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Transform.h"
+#include "levels/PathController.h"
 
 namespace ks {
 
@@ -65,6 +67,8 @@ private:
     Ref<AnimationController> animationController;
     int coverIndex = 0;
     bool moving = false;
+    // The points of the current run, kept for the next one (room for a long run from the start).
+    std::vector<Vector3> path_ = PathController::PathBuffer();
 };
 
 }  // namespace ks

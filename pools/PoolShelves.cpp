@@ -38,6 +38,9 @@ void PoolShelves<Kind>::Fill() {
             FindList(onPools_, entry.poolType)->list.emplace_back(object);
             object->SetActive(false);
         }
+        // Room to hand out every object made now, so that handing out from a stocked shelf allocates
+        // nothing.
+        FindList(actives_, entry.poolType)->list.reserve(FindList(onPools_, entry.poolType)->list.size());
     }
 }
 

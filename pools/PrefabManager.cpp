@@ -28,12 +28,14 @@ GameObject* Missing(const std::string& what) {
     return nullptr;
 }
 
-// A new instance of the template under parent; none after an error naming the key.
-GameObject* Make(const AssetRef<Template>& ref, const std::string& what, Transform* parent) {
+// A new instance of the template under parent; none after an error naming the key. The key's words are
+// put together only for the error, so that a lookup made in a fight builds no text.
+template <class What>
+GameObject* Make(const AssetRef<Template>& ref, const What& what, Transform* parent) {
     const Template* tmpl = ref.Get();
     if (!tmpl) {
         Log::Error(
-            "PrefabManager: the template of " + what +
+            "PrefabManager: the template of " + what() +
             (ref.IsEmpty() ? std::string(" is not set") : " (\"" + ref.Path() + "\") could not be loaded"));
         return nullptr;
     }
@@ -44,37 +46,37 @@ GameObject* Make(const AssetRef<Template>& ref, const std::string& what, Transfo
 
 GameObject* PrefabManager::GetEnemy(EnemySpawnGroupType groupType, EnemySpawnType enemyType,
                                     Transform* parent) const {
-    const std::string what = "enemy " + Key(groupType) + " " + Key(enemyType);
+    const auto what = [&] { return "enemy " + Key(groupType) + " " + Key(enemyType); };
     const EnemyGroups* group = First(enemyGroups, &EnemyGroups::type, groupType);
-    if (!group) return Missing(what);
+    if (!group) return Missing(what());
     const EnemyPrefab* entry = First(group->enemyPrefabs, &EnemyPrefab::enemyType, enemyType);
-    if (!entry) return Missing(what);
+    if (!entry) return Missing(what());
     return Make(entry->enemyPrefab, what, parent);
 }
 
 GameObject* PrefabManager::GetGun(GunType gunType, GunModelType modelType, Transform* parent) const {
-    const std::string what = "gun " + Key(gunType) + " " + Key(modelType);
+    const auto what = [&] { return "gun " + Key(gunType) + " " + Key(modelType); };
     const GunPrefabs* guns = First(gunPrefabs, &GunPrefabs::gunType, gunType);
-    if (!guns) return Missing(what);
+    if (!guns) return Missing(what());
     const GunModels* entry = First(guns->gunModels, &GunModels::gunModelType, modelType);
-    if (!entry) return Missing(what);
+    if (!entry) return Missing(what());
     return Make(entry->gunPrefab, what, parent);
 }
 
 GameObject* PrefabManager::GetMergableGunModel(GunModelType modelType, GunType& gunType,
                                                Transform* parent) const {
-    const std::string what = "mergeable gun model " + Key(modelType);
+    const auto what = [&] { return "mergeable gun model " + Key(modelType); };
     const MergableGunModel* entry = First(mergableGunModels, &MergableGunModel::gunModelType, modelType);
     // The all-zero record of a failed search: its gun type is the first one.
     gunType = entry ? entry->gunType : GunType::Pistol;
-    if (!entry) return Missing(what);
+    if (!entry) return Missing(what());
     return Make(entry->gunPrefab, what, parent);
 }
 
 GameObject* PrefabManager::GetOutfitModel(OutFitModelType outfitModelType, Transform* parent) const {
-    const std::string what = "outfit model " + Key(outfitModelType);
+    const auto what = [&] { return "outfit model " + Key(outfitModelType); };
     const OutfitModel* entry = First(outfitModels, &OutfitModel::type, outfitModelType);
-    if (!entry) return Missing(what);
+    if (!entry) return Missing(what());
     return Make(entry->modelPrefab, what, parent);
 }
 

@@ -38,12 +38,12 @@ void RagdollController::SettleJointAnchors() {
     for (const Ref<Rigidbody>& body : rigidbodies) {
         Rigidbody* b = body.Get();
         if (!b) continue;
-        for (CharacterJoint* joint : b->GetComponents<CharacterJoint>()) {
-            const Rigidbody* connected = joint->connectedBody.Get();
-            if (!connected) continue;
-            const Vector3 world = joint->transform().TransformPoint(joint->anchor);
-            joint->connectedAnchor = connected->transform().InverseTransformPoint(world);
-        }
+        b->gameObject().ForEachComponent<CharacterJoint>([](CharacterJoint& joint) {
+            const Rigidbody* connected = joint.connectedBody.Get();
+            if (!connected) return;
+            const Vector3 world = joint.transform().TransformPoint(joint.anchor);
+            joint.connectedAnchor = connected->transform().InverseTransformPoint(world);
+        });
     }
 }
 

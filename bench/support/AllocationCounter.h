@@ -2,6 +2,7 @@
 // Counts heap allocations of the whole program (global operator new is replaced in AllocationCounter.cpp).
 // Benchmarks read the count before and after the measured loop and report the difference as a counter.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace ks::bench {
@@ -12,4 +13,9 @@ uint64_t AllocationCount();
 uint64_t BulletAllocationCount();
 // Bytes Bullet has asked for so far (never decreases).
 uint64_t BulletAllocatedBytes();
+
+// Called on every counted allocation while set (none: the default), to find where allocations come from.
+// What the hook itself allocates is neither counted nor hooked.
+using AllocationHook = void (*)(std::size_t size);
+void SetAllocationHook(AllocationHook hook);
 }  // namespace ks::bench

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "engine/log/Log.h"
 #include "engine/runtime/Time.h"
@@ -70,41 +69,21 @@ void Animator::Bind() const {
         for (const std::string& problem : data->Problems(source)) Log::Warning(problem);
     }
 
-    std::map<std::string, int> boneIndex;
-    for (size_t li = 0; li < data->layers.size(); ++li) {
-        const AnimatorLayer& layer = data->layers[li];
+    const AnimatorBinding& binding = AnimatorBinding::Of(*data);
+    rt_.binding = data->binding;
+    rt_.layers.reserve(binding.layers.size());
+    for (const AnimatorBinding::Layer& layer : binding.layers) {
         LayerRuntime runtime;
-        runtime.weight = Mathf::Clamp01(layer.defaultWeight);
-        for (const AnimatorState& def : layer.states) {
-            BoundState state;
-            state.def = &def;
-            state.hash = StringToHash(def.name);
-            state.layer = static_cast<int>(li);
-            state.length = def.length > 0.f ? def.length : 0.f;
-            state.speed = def.speed > 0.f ? def.speed : 0.f;
-            for (size_t ei = 0; ei < def.events.size(); ++ei) {
-                state.eventTimes.push_back(Mathf::Clamp(def.events[ei].time, 0.f, state.length));
-                state.eventHashes.push_back(StringToHash(def.events[ei].function));
-                state.eventOrder.push_back(static_cast<int>(ei));
-            }
-            std::stable_sort(state.eventOrder.begin(), state.eventOrder.end(), [&](int a, int b) {
-                return state.eventTimes[static_cast<size_t>(a)] < state.eventTimes[static_cast<size_t>(b)];
-            });
-            for (const BoneTrack& track : def.tracks) {
-                auto [it, added] = boneIndex.emplace(track.bone, static_cast<int>(rt_.bones.size()));
-                if (added) rt_.bones.push_back(Bone{track.bone, {}, {}});
-                state.trackBones.push_back(it->second);
-            }
-            if (!layer.defaultState.empty() && runtime.current.state < 0 && def.name == layer.defaultState)
-                runtime.current.state = static_cast<int>(rt_.states.size());
-            rt_.states.push_back(std::move(state));
-        }
+        runtime.weight = layer.weight;
+        runtime.current.state = layer.defaultState;
         rt_.layers.push_back(runtime);
     }
-    for (Bone& bone : rt_.bones) {
-        if (Transform* t = bone.name.empty() ? nullptr : FindBone(transform(), bone.name)) {
-            bone.transform.Reset(t);
-            bone.rest = t->LocalRotation();
+    rt_.bones.resize(binding.bones.size());
+    for (size_t b = 0; b < binding.bones.size(); ++b) {
+        const std::string& name = binding.bones[b];
+        if (Transform* t = name.empty() ? nullptr : FindBone(transform(), name)) {
+            rt_.bones[b].transform.Reset(t);
+            rt_.bones[b].rest = t->LocalRotation();
         }
     }
     const size_t n = rt_.bones.size();
@@ -115,9 +94,14 @@ void Animator::Bind() const {
     rt_.coveredB.resize(n);
 }
 
+const std::vector<Animator::BoundState>& Animator::States() const {
+    static const std::vector<BoundState> kNone;
+    return rt_.binding ? rt_.binding->states : kNone;
+}
+
 int Animator::FindState(int stateHash, int layer) const {
-    for (size_t i = 0; i < rt_.states.size(); ++i)
-        if (rt_.states[i].hash == stateHash && (layer < 0 || rt_.states[i].layer == layer))
+    for (size_t i = 0; i < States().size(); ++i)
+        if (States()[i].hash == stateHash && (layer < 0 || States()[i].layer == layer))
             return static_cast<int>(i);
     return -1;
 }
@@ -147,7 +131,7 @@ void Animator::StartState(int stateHash, float fade, bool fadeIsNormalized, int 
         Log::Warning(Describe() + ": no state with hash " + std::to_string(stateHash) + where);
         return;
     }
-    const BoundState& state = rt_.states[static_cast<size_t>(index)];
+    const BoundState& state = States()[static_cast<size_t>(index)];
     LayerRuntime& L = rt_.layers[static_cast<size_t>(state.layer)];
     const bool keep = IsKeepTime(offset);
     if (keep && L.current.state == index) return;
@@ -234,7 +218,7 @@ AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
     if (layer < 0 || layer >= static_cast<int>(rt_.layers.size())) return info;
     const Playing& p = rt_.layers[static_cast<size_t>(layer)].current;
     if (p.state < 0) return info;
-    const BoundState& state = rt_.states[static_cast<size_t>(p.state)];
+    const BoundState& state = States()[static_cast<size_t>(p.state)];
     info.nameHash = state.hash;
     info.length = state.length;
     info.loop = state.def->loop;
@@ -296,7 +280,7 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::AdvanceQuietly(Playing& p, float dt) const {
-    const BoundState& state = rt_.states[static_cast<size_t>(p.state)];
+    const BoundState& state = States()[static_cast<size_t>(p.state)];
     if (state.length <= 0.f) return;
     p.time += dt * StateSpeed(state);
     if (state.def->loop) {
@@ -309,7 +293,7 @@ void Animator::AdvanceQuietly(Playing& p, float dt) const {
 bool Animator::AdvanceCurrent(int layerIndex, float dt) {
     LayerRuntime& L = rt_.layers[static_cast<size_t>(layerIndex)];
     Playing& p = L.current;
-    const BoundState& state = rt_.states[static_cast<size_t>(p.state)];
+    const BoundState& state = States()[static_cast<size_t>(p.state)];
     const uint32_t generation = L.generation;
     if (p.ended) return true;
 
@@ -390,7 +374,7 @@ bool Animator::FireEvent(int layerIndex, uint32_t generation, const BoundState& 
 
 void Animator::Sample(const Playing& playing, std::vector<Quaternion>& out,
                       std::vector<uint8_t>& covered) const {
-    const BoundState& state = rt_.states[static_cast<size_t>(playing.state)];
+    const BoundState& state = States()[static_cast<size_t>(playing.state)];
     const std::vector<BoneTrack>& tracks = state.def->tracks;
     for (size_t ti = 0; ti < tracks.size(); ++ti) {
         const std::vector<RotationKey>& keys = tracks[ti].keys;

@@ -20,7 +20,8 @@
 //   full, the others by weight; a cross-fade blends the two states). Bones no track names are left alone.
 // - Controller data is bound on first use (Awake or any call), so components on the same object may use
 //   the animator in their own Awake whatever the component order.
-// - No allocation per frame; binding allocates once.
+// - No allocation per frame; binding allocates once: this animator's layers, bones and poses (the tables
+//   derived from the controller are built once per controller and shared, AnimatorBinding.h).
 
 #include <cstdint>
 #include <deque>
@@ -31,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/animation/AnimatorBinding.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/assets/AssetRef.h"
 #include "engine/scene/CallbackList.h"
@@ -127,17 +129,7 @@ public:
     void Update() override;
 
 private:
-    struct BoundState {
-        const AnimatorState* def = nullptr;
-        int hash = 0;
-        int layer = 0;
-        float length = 0.f;
-        float speed = 0.f;
-        std::vector<int> eventOrder;    // event indices by time
-        std::vector<float> eventTimes;  // clamped to [0, length], by event index
-        std::vector<int> eventHashes;
-        std::vector<int> trackBones;  // bone index per track
-    };
+    using BoundState = AnimatorBinding::State;
     struct Playing {
         int state = -1;
         float time = 0.f;  // seconds into the current pass
@@ -153,7 +145,6 @@ private:
         uint32_t generation = 0;  // moves on with every state change
     };
     struct Bone {
-        std::string name;
         Ref<Transform> transform;
         Quaternion rest;
     };
@@ -166,7 +157,7 @@ private:
     // Bound data; const queries may bind on first use, hence mutable.
     struct Runtime {
         bool bound = false;
-        std::vector<BoundState> states;
+        std::shared_ptr<const AnimatorBinding> binding;  // the controller's, shared; none without one
         std::vector<LayerRuntime> layers;
         std::vector<Bone> bones;
         std::vector<Quaternion> pose, sampleA, sampleB;
@@ -174,6 +165,8 @@ private:
     };
 
     void EnsureBound() const;
+    // The bound states of every layer (none before binding or without a controller).
+    const std::vector<BoundState>& States() const;
     void Bind() const;
     std::string Describe() const;
     int FindState(int stateHash, int layer) const;

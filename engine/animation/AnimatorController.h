@@ -11,12 +11,15 @@
 //   cross-fades it to a state (the reload layer waits like that).
 // - States are found by the hash of their name (Animator::StringToHash).
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/math/Quaternion.h"
 
 namespace ks {
+
+struct AnimatorBinding;
 
 struct AnimationEventDef {
     // Seconds from the start of the clip.
@@ -66,6 +69,8 @@ struct AnimatorController {
 
     // Set once the problems have been logged (not authored).
     mutable bool problemsReported = false;
+    // What every Animator of this controller shares, built by the first (AnimatorBinding.h; not authored).
+    mutable std::shared_ptr<const AnimatorBinding> binding;
 };
 
 }  // namespace ks

@@ -21,6 +21,16 @@ bool RoutineScheduler::Later(const Wake& a, const Wake& b) {
     return a.seq > b.seq;
 }
 
+RoutineScheduler::RoutineScheduler() {
+    // Room for the routines and delayed calls of a fight from the start (a scene's first dozens would
+    // otherwise grow the lists one after another in its first seconds).
+    constexpr size_t kSlots = 64;
+    slots_.reserve(kSlots);
+    freeSlots_.reserve(kSlots);
+    heap_.reserve(kSlots);
+    heldOver_.reserve(kSlots);
+}
+
 uint32_t RoutineScheduler::AllocateSlot(Component& host) {
     uint32_t index;
     if (!freeSlots_.empty()) {
@@ -29,6 +39,11 @@ uint32_t RoutineScheduler::AllocateSlot(Component& host) {
     } else {
         index = static_cast<uint32_t>(slots_.size());
         slots_.emplace_back();
+        // Every list of slot numbers holds at most one entry per slot: room for all of them now, so that
+        // freeing, waiting and holding over never allocate later.
+        freeSlots_.reserve(slots_.capacity());
+        heap_.reserve(slots_.capacity());
+        heldOver_.reserve(slots_.capacity());
     }
     Slot& slot = slots_[index];
     slot.used = true;

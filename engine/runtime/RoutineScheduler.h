@@ -25,7 +25,7 @@ class Component;
 
 class RoutineScheduler final : public Object {
 public:
-    RoutineScheduler() = default;
+    RoutineScheduler();
     ~RoutineScheduler() override;
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;

@@ -64,9 +64,15 @@ public:
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) out.push_back(t);
+        ForEachComponent<T>([&out](T& t) { out.push_back(&t); });
         return out;
+    }
+    // Calls fn(T&) for each component of type T, in order, without collecting them (nothing allocates);
+    // fn must not add or remove components of this object.
+    template <class T, class F>
+    void ForEachComponent(F&& fn) const {
+        for (const auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyPending_) fn(*t);
     }
     // Self first, then children depth first; inactive objects are skipped unless asked for.
     template <class T>
@@ -106,7 +112,7 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
+        ForEachComponent<T>([&out](T& t) { out.push_back(&t); });
         for (Transform* child : transform_->Children())
             child->gameObject().CollectInChildren(out, includeInactive);
     }

@@ -21,6 +21,9 @@ Scene::~Scene() {
 
 GameObject& Scene::Create(std::string name, Transform* parent, bool dormant) {
     objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+    // Any object may become a root (a dead enemy's model, a bullet handed out without a parent): the root
+    // list grows with the objects, while they are made, instead of later in the middle of a fight.
+    if (roots_.capacity() < objects_.size()) roots_.reserve(objects_.capacity());
     GameObject& object = *objects_.back();
     object.storageIndex_ = objects_.size() - 1;
     object.dormant_ = dormant;
@@ -48,17 +51,30 @@ void Scene::CollectHierarchy(GameObject& root, std::vector<GameObject*>& out) {
     for (Transform* child : root.transform().Children()) CollectHierarchy(child->gameObject(), out);
 }
 
+void Scene::CollectForWake(GameObject& root, std::vector<Ref<GameObject>>& out) {
+    root.dormant_ = false;
+    out.emplace_back(&root);
+    for (Transform* child : root.transform().Children()) CollectForWake(child->gameObject(), out);
+}
+
 void Scene::Wake(GameObject& root) {
-    std::vector<GameObject*> all;
-    CollectHierarchy(root, all);
-    std::vector<Ref<GameObject>> order;
-    order.reserve(all.size());
-    for (GameObject* o : all) {
-        o->dormant_ = false;
-        order.emplace_back(o);
-    }
-    for (const Ref<GameObject>& ref : order) {
-        GameObject* o = ref.Get();
+    // The hierarchy in a list of this nesting depth (an Awake may instantiate and wake another one), kept
+    // for the next wake: objects instantiated in a fight wake without collecting into new lists.
+    if (wakeLists_.size() <= wakeDepth_) wakeLists_.resize(wakeDepth_ + 1);
+    const size_t depth = wakeDepth_++;
+    struct Leave {
+        Scene& scene;
+        size_t depth;
+        ~Leave() {
+            scene.wakeLists_[depth].clear();
+            --scene.wakeDepth_;
+        }
+    } leave{*this, depth};
+    wakeLists_[depth].clear();
+    CollectForWake(root, wakeLists_[depth]);
+    // Index loop: a nested wake may grow the list of lists, never this list.
+    for (size_t i = 0; i < wakeLists_[depth].size(); ++i) {
+        GameObject* o = wakeLists_[depth][i].Get();
         if (o && o->ActiveInHierarchy() && !o->destroyPending_) Activate(*o);
     }
 }

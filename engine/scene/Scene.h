@@ -104,7 +104,10 @@ private:
     template <class T>
     static T* FindIn(const GameObject& object, bool includeInactive) {
         if (!includeInactive && !object.ActiveInHierarchy()) return nullptr;
-        for (T* t : object.GetComponents<T>()) {
+        // Straight over the components: a search of the whole scene collects nothing on the way.
+        for (const auto& owned : object.Components()) {
+            T* t = dynamic_cast<T*>(owned.get());
+            if (!t || owned->destroyPending_) continue;
             auto* c = dynamic_cast<Component*>(t);
             if (includeInactive || !c || c->Enabled()) return t;
         }
@@ -127,6 +130,8 @@ private:
     void UnlistComponent(Component& c);
     void DestroyComponentNow(Component& c);
     static void CollectHierarchy(GameObject& root, std::vector<GameObject*>& out);
+    // Collects the hierarchy for Wake, marking each object live.
+    static void CollectForWake(GameObject& root, std::vector<Ref<GameObject>>& out);
     static void CompactList(std::vector<Component*>& list, bool fixed);
 
     std::string name_;
@@ -142,6 +147,8 @@ private:
     std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
     std::vector<SceneService*> serviceOrder_;
     bool tearingDown_ = false;
+    std::vector<std::vector<Ref<GameObject>>> wakeLists_;  // Wake's lists, one per nesting depth
+    size_t wakeDepth_ = 0;
 };
 
 }  // namespace ks

@@ -111,7 +111,8 @@ private:
     const Ops* ops_ = nullptr;
 };
 
-// A tween's start, update and completion callbacks, and a sequence's callback steps.
-using TweenCallback = InlineFunction<void()>;
+// A tween's start, update and completion callbacks, and a sequence's callback steps: room for a Ref and
+// a std::function (a mover's arrival callback), so that those stay inline too.
+using TweenCallback = InlineFunction<void(), 48>;
 
 }  // namespace ks

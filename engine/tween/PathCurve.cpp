@@ -33,6 +33,15 @@ void PathCurve::Clear() {
     samples_.clear();
 }
 
+void PathCurve::Reserve(size_t points, int resolution) {
+    const size_t cuts = (points > 0 ? points - 1 : 0) * static_cast<size_t>(std::max(1, resolution)) + 1;
+    points_.reserve(points);
+    control_.reserve(points + 2);
+    knots_.reserve(points + 2);
+    cuts_.reserve(cuts);
+    samples_.reserve(cuts);
+}
+
 void PathCurve::Build(std::span<const Vector3> points, PathType type, int resolution) {
     Clear();
     type_ = type;

@@ -30,6 +30,8 @@ public:
     void Build(std::span<const Vector3> points, PathType type, int resolution);
     // Forgets the points (keeps the storage).
     void Clear();
+    // Makes room for a curve through this many points at this resolution, so building one allocates nothing.
+    void Reserve(size_t points, int resolution);
 
     // Arc length in metres.
     float Length() const { return samples_.empty() ? 0.0f : samples_.back(); }

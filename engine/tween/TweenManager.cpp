@@ -31,7 +31,33 @@ bool ValidAxis(int axis, const char* what) {
 
 }  // namespace
 
-TweenManager::TweenManager(Scene& scene) : scene_(&scene) {}
+namespace {
+// Room that a fresh path or sequence starts with, enough for the paths and sequences of a fight.
+constexpr size_t kPathPoints = 16;
+constexpr int kPathResolution = 10;
+constexpr size_t kSequenceSteps = 8;
+// Paths and sequences made ready with the manager (when a scene starts tweening), so that the first
+// ones of a fight find storage waiting.
+constexpr size_t kReadyPaths = 8;
+constexpr size_t kReadySequences = 8;
+
+detail::PathStorage FreshPath() {
+    detail::PathStorage storage;
+    storage.waypoints.reserve(kPathPoints + 1);
+    storage.curve.Reserve(kPathPoints + 1, kPathResolution);
+    return storage;
+}
+}  // namespace
+
+TweenManager::TweenManager(Scene& scene) : scene_(&scene) {
+    sparePaths_.reserve(4 * kReadyPaths);
+    spareSteps_.reserve(4 * kReadySequences);
+    for (size_t i = 0; i < kReadyPaths; ++i) sparePaths_.push_back(FreshPath());
+    for (size_t i = 0; i < kReadySequences; ++i) {
+        spareSteps_.emplace_back();
+        spareSteps_.back().reserve(kSequenceSteps);
+    }
+}
 
 TweenManager::~TweenManager() = default;
 
@@ -43,8 +69,16 @@ uint32_t TweenManager::Allocate(TweenKind kind, Object* target, float duration) 
         index = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
-        if ((slotCount_ & (detail::kChunkSize - 1)) == 0)
+        if ((slotCount_ & (detail::kChunkSize - 1)) == 0) {
             chunks_.push_back(std::make_unique<detail::TweenChunk>());
+            // Room for an entry per slot in every list of slots, so that starting, stepping and releasing
+            // tweens allocates nothing until the next chunk.
+            const size_t room = chunks_.size() * detail::kChunkSize;
+            freeSlots_.reserve(room);
+            releaseQueue_.reserve(room);
+            pending_.reserve(room);
+            for (std::vector<Entry>& list : lists_) list.reserve(room);
+        }
         index = slotCount_++;
     }
     TweenSlot& slot = Hot(index);
@@ -98,13 +132,44 @@ void TweenManager::Release(uint32_t index) {
     extra.onComplete.Reset();
     extra.getter.Reset();
     extra.setter.Reset();
-    extra.waypoints.clear();
-    extra.curve.Clear();
-    extra.steps.clear();
+    KeepSpares(extra);
     extra.cursor = 0;
     extra.stepElapsed = 0.0;
     extra.played = 0.0;
     freeSlots_.push_back(index);
+}
+
+void TweenManager::TakeSparePath(TweenSlotExtra& extra) {
+    if (extra.waypoints.capacity() > 0) return;
+    if (sparePaths_.empty()) sparePaths_.push_back(FreshPath());
+    extra.waypoints = std::move(sparePaths_.back().waypoints);
+    extra.curve = std::move(sparePaths_.back().curve);
+    sparePaths_.pop_back();
+}
+
+void TweenManager::TakeSpareSteps(TweenSlotExtra& extra) {
+    if (extra.steps.capacity() > 0) return;
+    if (spareSteps_.empty()) {
+        extra.steps.reserve(kSequenceSteps);
+        return;
+    }
+    extra.steps = std::move(spareSteps_.back());
+    spareSteps_.pop_back();
+}
+
+void TweenManager::KeepSpares(TweenSlotExtra& extra) {
+    extra.waypoints.clear();
+    extra.curve.Clear();
+    if (extra.waypoints.capacity() > 0) {
+        sparePaths_.push_back({std::move(extra.waypoints), std::move(extra.curve)});
+        extra.waypoints = std::vector<Vector3>();
+        extra.curve = PathCurve();
+    }
+    extra.steps.clear();
+    if (extra.steps.capacity() > 0) {
+        spareSteps_.push_back(std::move(extra.steps));
+        extra.steps = std::vector<SequenceStep>();
+    }
 }
 
 void TweenManager::FlushReleases() {
@@ -232,6 +297,7 @@ TweenHandle TweenManager::Path(Transform& transform, std::span<const Vector3> po
                                PathType type, int resolution) {
     const uint32_t index = Allocate(TweenKind::Path, &transform, duration);
     TweenSlotExtra& extra = Extra(index);
+    TakeSparePath(extra);
     // Element 0 is where the object stands; it is filled in when the tween starts.
     extra.waypoints.push_back(Vector3::Zero());
     extra.waypoints.insert(extra.waypoints.end(), points.begin(), points.end());
@@ -243,6 +309,7 @@ TweenHandle TweenManager::Path(Transform& transform, std::span<const Vector3> po
 
 SequenceHandle TweenManager::Sequence() {
     const uint32_t index = Allocate(TweenKind::Sequence, nullptr, 0.0f);
+    TakeSpareSteps(Extra(index));
     return SequenceHandle(this, index, Hot(index).generation);
 }
 

@@ -37,6 +37,8 @@ class Transform;
 
 namespace detail {
 struct TweenSlotExtra;
+struct PathStorage;
+struct SequenceStep;
 struct TweenChunk;
 enum class TweenKind : uint8_t;
 enum class StepResult : uint8_t;
@@ -153,6 +155,12 @@ private:
     void KillFromHandle(uint32_t index, bool complete);
     void CompleteFromHandle(uint32_t index, CompleteCallbacks callbacks);
 
+    // Path and sequence storage passes from a released tween to the next tween of its kind, so what a
+    // path or a sequence grew to is kept by the kind instead of by whichever slot the next one lands in.
+    void TakeSparePath(detail::TweenSlotExtra& extra);
+    void TakeSpareSteps(detail::TweenSlotExtra& extra);
+    void KeepSpares(detail::TweenSlotExtra& extra);
+
     Scene* scene_;
     std::vector<std::unique_ptr<detail::TweenChunk>> chunks_;
     uint32_t slotCount_ = 0;
@@ -160,6 +168,8 @@ private:
     std::vector<uint32_t> releaseQueue_;
     std::vector<Entry> pending_;
     std::vector<Entry> lists_[2];
+    std::vector<detail::PathStorage> sparePaths_;
+    std::vector<std::vector<detail::SequenceStep>> spareSteps_;
     int depth_ = 0;  // steps and jumps in progress; slots are released when it drops to 0
 };
 

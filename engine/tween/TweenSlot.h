@@ -92,6 +92,12 @@ struct SequenceStep {
     TweenCallback callback;
 };
 
+// A path tween's storage: the waypoints as given and the curve through them.
+struct PathStorage {
+    std::vector<Vector3> waypoints;
+    PathCurve curve;
+};
+
 struct TweenSlotExtra {
     TweenId id;
     TweenCallback onStart;

@@ -333,7 +333,9 @@ TEST_F(DelayedCallTest, AGameEventSnapshotCallsTheHandlersHeldWhenItWasTaken) {
     GameManager& gm = GameManager::Instance();
     std::vector<std::string> calls;
     gm.GameWin.Add(gm, [&] { calls.push_back("screen"); });
-    Run::After(1.f, gm.GameWin.Snapshot());
+    RunAction delayed = gm.GameWin.Snapshot();
+    EXPECT_TRUE(delayed.IsInline());  // a delayed call of a snapshot allocates nothing
+    Run::After(1.f, std::move(delayed));
     gm.GameWin.Add(gm, [&] { calls.push_back("late"); });
     game.engine.RunFor(1.1);
     EXPECT_EQ(calls, std::vector<std::string>{"screen"});

@@ -53,6 +53,25 @@ TEST_F(PathControllerTest, GetPathReadsCurrentWorldPositionsInListOrderWhateverT
     ExpectNear(moved[1], {0, 5, -1});
 }
 
+TEST_F(PathControllerTest, AKeptArrayIsRefilledWithTheSamePointsInItsOwnStorage) {
+    Scene& scene = game.NewScene();
+    GameObject& pathObject = scene.CreateGameObject("Cover");
+    CoverWall& cover = pathObject.AddComponent<CoverWall>();
+    GameObject& a = scene.CreateGameObject("A", &pathObject.transform());
+    GameObject& b = scene.CreateGameObject("B", &pathObject.transform());
+    a.transform().SetPosition({1, 0, 0});
+    b.transform().SetPosition({0, 0, 2});
+    cover.pathPoints = {Ref<Transform>(&a.transform()), Ref<Transform>(&b.transform())};
+
+    std::vector<Vector3> kept = PathController::PathBuffer();
+    kept = {{9, 9, 9}, {8, 8, 8}, {7, 7, 7}};  // an earlier, longer run
+    const Vector3* storage = kept.data();
+    cover.GetPath(nullptr, kept);
+    EXPECT_EQ(kept, cover.GetPath(nullptr));
+    EXPECT_EQ(kept.data(), storage);
+    EXPECT_GE(PathController::PathBuffer().capacity(), 16u);
+}
+
 TEST_F(PathControllerTest, UnsetAndDestroyedPointsAreLeftOut) {
     Scene& scene = game.NewScene();
     GameObject& pathObject = scene.CreateGameObject("Drive");

@@ -36,6 +36,7 @@ protected:
         upper.defaultWeight = 0.5f;
         upper.states.push_back(Posed("Hold", 1.f, true, {{0.f, Yaw(-45.f)}}));
         data->layers = {base, upper};
+        controller = data;
 
         Scene& scene = engine.CreateEmptyScene("Test");
         GameObject& character = scene.CreateGameObject("Character");
@@ -51,6 +52,7 @@ protected:
     }
 
     Engine engine;
+    std::shared_ptr<AnimatorController> controller;
     Animator* animator = nullptr;
     Transform* spine = nullptr;
     Transform* head = nullptr;
@@ -95,6 +97,31 @@ TEST_F(AnimatorPoseTest, DisabledAnimatorLeavesBonesWhereOthersPutThem) {
     spine->SetLocalRotation(Yaw(170.f));  // a ragdoll takes over
     engine.RunFrames(5);
     EXPECT_LT(AngleTo(*spine, Yaw(170.f)), 1e-3f);
+}
+
+}  // namespace
+}  // namespace ks
+
+namespace ks {
+namespace {
+
+TEST_F(AnimatorPoseTest, TwoCharactersOfOneControllerPoseTheirOwnBonesFromTheirOwnStates) {
+    Scene& scene = *engine.ActiveScene();
+    GameObject& second = scene.CreateGameObject("Second");
+    Transform& secondSpine = scene.CreateGameObject("mixamorig:Spine", &second.transform()).transform();
+    Animator& other = second.AddComponent<Animator>();
+    other.SetController(controller);
+
+    animator->Play(Animator::StringToHash("Left"));
+    other.Play(Animator::StringToHash("Right"));
+    other.SetLayerWeight("Upper", 0.f);
+    animator->SetLayerWeight("Upper", 0.f);
+    EXPECT_NE(controller->binding, nullptr);  // built by the first to bind, bound by the second
+    engine.RunFrames(2);
+    EXPECT_LT(AngleTo(*spine, Yaw(-30.f)), 0.5f);
+    EXPECT_LT(AngleTo(secondSpine, Yaw(30.f)), 0.5f);
+    EXPECT_EQ(other.GetCurrentStateInfo(0).nameHash, Animator::StringToHash("Right"));
+    EXPECT_EQ(animator->GetCurrentStateInfo(0).nameHash, Animator::StringToHash("Left"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/scene/Object.h"
 #include "engine/tween/InlineFunction.h"
 
 namespace ks::test {
@@ -35,6 +36,12 @@ TEST(InlineFunction, SmallCapturesStayInlineAndLargeOnesGoToTheHeap) {
         {"64-byte capture", [&calls, big] { calls += big[0] + 1; }, false},
         {"std::function", std::function<void()>([&calls] { ++calls; }), true},
     };
+    // A tween callback has room for a weak handle beside a std::function (a mover's arrival callback).
+    std::function<void()> arrived = [&calls] { ++calls; };
+    TweenCallback onArrival = [self = Ref<Object>(), arrived] {
+        if (!self) arrived();
+    };
+    EXPECT_TRUE(onArrival.IsInline());
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.fn.IsInline(), c.inlined);

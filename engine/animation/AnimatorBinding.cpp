@@ -1,0 +1,55 @@
+#include "engine/animation/AnimatorBinding.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/animation/Animator.h"
+#include "engine/math/Mathf.h"
+
+namespace ks {
+namespace {
+
+std::shared_ptr<const AnimatorBinding> Build(const AnimatorController& data) {
+    auto binding = std::make_shared<AnimatorBinding>();
+    std::map<std::string, int> boneIndex;
+    for (size_t li = 0; li < data.layers.size(); ++li) {
+        const AnimatorLayer& layer = data.layers[li];
+        AnimatorBinding::Layer bound;
+        bound.weight = Mathf::Clamp01(layer.defaultWeight);
+        for (const AnimatorState& def : layer.states) {
+            AnimatorBinding::State state;
+            state.def = &def;
+            state.hash = Animator::StringToHash(def.name);
+            state.layer = static_cast<int>(li);
+            state.length = def.length > 0.f ? def.length : 0.f;
+            state.speed = def.speed > 0.f ? def.speed : 0.f;
+            for (size_t ei = 0; ei < def.events.size(); ++ei) {
+                state.eventTimes.push_back(Mathf::Clamp(def.events[ei].time, 0.f, state.length));
+                state.eventHashes.push_back(Animator::StringToHash(def.events[ei].function));
+                state.eventOrder.push_back(static_cast<int>(ei));
+            }
+            std::stable_sort(state.eventOrder.begin(), state.eventOrder.end(), [&](int a, int b) {
+                return state.eventTimes[static_cast<size_t>(a)] < state.eventTimes[static_cast<size_t>(b)];
+            });
+            for (const BoneTrack& track : def.tracks) {
+                auto [it, added] = boneIndex.emplace(track.bone, static_cast<int>(binding->bones.size()));
+                if (added) binding->bones.push_back(track.bone);
+                state.trackBones.push_back(it->second);
+            }
+            if (!layer.defaultState.empty() && bound.defaultState < 0 && def.name == layer.defaultState)
+                bound.defaultState = static_cast<int>(binding->states.size());
+            binding->states.push_back(std::move(state));
+        }
+        binding->layers.push_back(bound);
+    }
+    return binding;
+}
+
+}  // namespace
+
+const AnimatorBinding& AnimatorBinding::Of(const AnimatorController& data) {
+    if (!data.binding) data.binding = Build(data);
+    return *data.binding;
+}
+
+}  // namespace ks
