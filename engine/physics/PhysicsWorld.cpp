@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/BulletPool.h"
 #include "engine/physics/detail/WorldState.h"
 #include "engine/scene/GameObject.h"
 
@@ -21,6 +22,7 @@ using physics_detail::JointRecord;
 using physics_detail::TriggerEvent;
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Scene& scene_) : owner(owner_), scene(scene_) {
+    physics_detail::EnsureBulletMemory();  // the pooled allocator is linked into every program with a world
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders refresh their bounds themselves when they move; Bullet need not redo them every step.
     world.setForceUpdateAllAabbs(false);
@@ -29,6 +31,13 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Scene& scene_) : owner(owner_), s
     // Process-wide hooks; the callback finds the right world through the shapes' records.
     gCompoundChildShapePairCallback = &physics_detail::ChildShapesMayTouch;
     gCompoundCompoundChildShapePairCallback = &physics_detail::ChildShapesMayTouch;
+    // Room for a busy fight's trigger pass from the start, so that a step rarely meets a new high of pairs
+    // or candidates (each would grow a list: an allocation mid-fight).
+    constexpr size_t kTriggerRoom = 256;
+    candidates.reserve(kTriggerRoom);
+    pairs.reserve(kTriggerRoom);
+    foundPairs.reserve(kTriggerRoom);
+    mergedPairs.reserve(kTriggerRoom);
 }
 
 PhysicsWorld::Impl::~Impl() {
