@@ -38,6 +38,8 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Scene& scene_) : owner(owner_), s
     pairs.reserve(kTriggerRoom);
     foundPairs.reserve(kTriggerRoom);
     mergedPairs.reserve(kTriggerRoom);
+    stepExits.reserve(kTriggerRoom);
+    stepEnters.reserve(kTriggerRoom);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -81,7 +83,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     // Leaves are reported at once, while the collider still exists, so the other side's lists stay true.
     std::vector<TriggerEvent> exits;
     DropPairsOf(*r, exits);
-    Unplace(*r);  // its queued entry stays behind, stale by its serial
+    Unplace(*r, false);  // an entry queued earlier stays behind, stale by its serial
     RemoveStandalone(*r);
     colliders.Remove(c.slot_);
     c.world_ = nullptr;

@@ -133,7 +133,7 @@ void PhysicsWorld::Impl::Place(ColliderRecord& r) {
     AddStandalone(r);
 }
 
-void PhysicsWorld::Impl::Unplace(ColliderRecord& r) {
+void PhysicsWorld::Impl::Unplace(ColliderRecord& r, bool placeAgain) {
     if (!r.placed) return;
     if (r.isTrigger) EraseSorted(triggerSlots, r.slot);
     if (r.body < 0) EraseSorted(standaloneSlots, r.slot);
@@ -146,7 +146,7 @@ void PhysicsWorld::Impl::Unplace(ColliderRecord& r) {
     r.placed = false;
     r.body = -1;
     r.childIndex = -1;
-    pending.push_back({r.slot, r.serial});
+    if (placeAgain) pending.push_back({r.slot, r.serial});
     structureDirty = true;
 }
 
@@ -208,6 +208,7 @@ void PhysicsWorld::Impl::DropCompound(BodyRecord& b) {
         while (b.compound->getNumChildShapes() > 0)
             b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
     if (b.rigid) b.rigid->setCollisionShape(&placeholderShape);  // never left pointing at a collider's shape
+    b.soleSolid = nullptr;
     for (int slot : b.solids)
         if (ColliderRecord* c = colliders.Get(slot)) c->childIndex = -1;
     b.dirty = true;
@@ -393,6 +394,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     }
     b.compound = std::move(compound);  // after the body stopped pointing at the old one
     b.direct = direct;
+    b.soleSolid = direct ? colliders.Get(b.solids[0]) : nullptr;
 
     ApplyMassAndMode(b, kinematic, mass, inertia);
     const btTransform bodyPose = PlaceBody(b, pose, com, true);

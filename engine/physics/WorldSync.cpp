@@ -1,5 +1,6 @@
 // Components to Bullet before a step or a query; dynamic bodies back to their transforms after a step.
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -20,6 +21,17 @@ using physics_detail::ToBt;
 using physics_detail::ToKs;
 using physics_detail::WorldPose;
 
+namespace {
+// Asks for every cache line of an object that the walk will reach shortly.
+void Prefetch(const void* object, size_t bytes) {
+    constexpr uintptr_t kLine = 64;
+    const auto begin = reinterpret_cast<uintptr_t>(object) & ~(kLine - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(object) + bytes;
+    for (uintptr_t line = begin; line < end; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+}  // namespace
+
 void PhysicsWorld::Impl::Refresh() {
     // Records hold the poses as of the last sync: only what moved since (by the transforms' stamps) is
     // read again.
@@ -30,14 +42,19 @@ void PhysicsWorld::Impl::Refresh() {
     placedInSync = false;
     ApplyStructure();
     // By index with the records a few bodies ahead fetched early: the walk is bound by memory, not work.
+    // Each stage reads pointers that the stage before fetched: the body's record, then what it points at
+    // (its component, transform, Bullet body and sole solid's record), then that solid's collider.
     constexpr int kAhead = 4;
     for (int i = 0; i < bodies.Extent(); ++i) {
-        if (const BodyRecord* far = bodies.Get(i + 2 * kAhead)) __builtin_prefetch(far);
+        if (const BodyRecord* far = bodies.Get(i + 2 * kAhead)) Prefetch(far, sizeof(BodyRecord));
         if (const BodyRecord* near = bodies.Get(i + kAhead)) {
-            __builtin_prefetch(near->body);
-            __builtin_prefetch(near->transform);
-            __builtin_prefetch(near->rigid.get());
+            Prefetch(near->body, sizeof(Rigidbody));
+            Prefetch(near->transform, sizeof(Transform));
+            Prefetch(near->rigid.get(), 128);  // up to the end of its world transform
+            if (near->soleSolid) Prefetch(near->soleSolid, sizeof(ColliderRecord));
         }
+        if (const BodyRecord* close = bodies.Get(i + kAhead / 2); close && close->soleSolid)
+            Prefetch(close->soleSolid->collider, sizeof(Collider));
         if (BodyRecord* b = bodies.Get(i)) SyncBody(*b, since);
     }
     syncScratch.assign(standaloneSlots.begin(), standaloneSlots.end());  // a sync may unplace
@@ -93,6 +110,10 @@ const BodyRecord* PhysicsWorld::Impl::NearestBodyAbove(BodyRecord& b) {
 
 void PhysicsWorld::Impl::SyncBody(BodyRecord& b, uint64_t since) {
     SyncBodyPose(b, since);
+    if (b.soleSolid && b.inWorld && b.triggers.empty()) {
+        SyncCollider(*b.soleSolid, since);
+        return;
+    }
     // While the body's records are at hand. Backwards: a collider that leaves takes only itself off the
     // lists.
     for (size_t i = b.solids.size(); i-- > 0;)

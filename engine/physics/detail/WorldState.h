@@ -70,6 +70,8 @@ struct ColliderRecord {
 struct BodyRecord {
     Rigidbody* body = nullptr;
     Transform* transform = nullptr;  // the body's, cached
+    // A direct body's one solid while it is built (see `direct`): a sync reaches it without the list.
+    ColliderRecord* soleSolid = nullptr;
     int slot = -1;
     uint32_t serial = 0;
     std::unique_ptr<btRigidBody> rigid;
@@ -257,7 +259,8 @@ struct PhysicsWorld::Impl {
     // Structure (WorldStructure.cpp): placing colliders, building bodies.
     void ApplyStructure();
     void Place(ColliderRecord& r);
-    void Unplace(ColliderRecord& r);
+    // Takes the collider out of Bullet and its body; queued to be placed again unless it is leaving.
+    void Unplace(ColliderRecord& r, bool placeAgain = true);
     int FindBodyFor(const Transform& t) const;
     void DropCompound(BodyRecord& b);
     void BuildBody(BodyRecord& b);
