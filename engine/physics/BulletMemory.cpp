@@ -10,7 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <mutex>
+#include <mutex>  // std::lock_guard
 
 #include "engine/physics/detail/BulletPool.h"
 
@@ -66,20 +66,32 @@ struct FreeBlock {
     FreeBlock* next;
 };
 
+// A spin lock: one atomic exchange to take it, a plain store to give it back. Bullet holds it for a few
+// instructions, and mostly from one thread.
+class SpinLock {
+public:
+    void lock() {
+        while (taken_.exchange(true, std::memory_order_acquire))
+            while (taken_.load(std::memory_order_relaxed)) __builtin_ia32_pause();
+    }
+    void unlock() { taken_.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> taken_{false};
+};
+
 // Constant-initialized, so the hook works whatever the order of static initialization, and never torn
 // down: Bullet objects in other static storage may be freed after main.
 struct Pool {
-    std::mutex lock;
+    SpinLock lock;
     std::array<FreeBlock*, kClassCount> free{};
     char* begin = nullptr;  // the reserved range
     char* end = nullptr;
     char* next = nullptr;  // where the next carved block starts
     char* scanned = nullptr;
     bool reserved = false;
-    std::atomic<std::uint64_t> heapAllocations{0};
-    std::atomic<std::uint64_t> heapBytes{0};
-    std::atomic<std::uint64_t> requests{0};
-    std::atomic<std::uint64_t> requestedBytes{0};
+    // Under the lock.
+    BulletMemoryStats stats;
 };
 constinit Pool g_pool;
 
@@ -112,6 +124,12 @@ void Reserve(Pool& pool) {
     }
 }
 
+// Counts a block taken from the heap; under the lock.
+void CountHeap(Pool& pool, std::size_t bytes) {
+    ++pool.stats.heapAllocations;
+    pool.stats.heapBytes += bytes;
+}
+
 // A new block of class c from the reserved range, or nullptr when the range is used up.
 void* Carve(Pool& pool, int c) {
     if (!pool.reserved) Reserve(pool);
@@ -129,15 +147,8 @@ void* Carve(Pool& pool, int c) {
     }
 #endif
     *reinterpret_cast<std::uint32_t*>(header) = static_cast<std::uint32_t>(c);
-    pool.heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    pool.heapBytes.fetch_add(bytes, std::memory_order_relaxed);
+    CountHeap(pool, bytes);
     return header + kHeader;
-}
-
-void* FromHeap(Pool& pool, std::size_t size) {
-    pool.heapAllocations.fetch_add(1, std::memory_order_relaxed);
-    pool.heapBytes.fetch_add(size, std::memory_order_relaxed);
-    return std::malloc(size);
 }
 
 bool Owns(const Pool& pool, const void* p) {
@@ -155,20 +166,23 @@ std::size_t PoolBlockSize(std::size_t size) {
 void* PoolAllocate(std::size_t size) {
     Pool& pool = g_pool;
     if (size == 0) size = 1;
-    pool.requests.fetch_add(1, std::memory_order_relaxed);
-    pool.requestedBytes.fetch_add(size, std::memory_order_relaxed);
-    if (size > kLargest) return FromHeap(pool, size);
-    const int c = ClassOf(size);
+    const int c = size > kLargest ? -1 : ClassOf(size);
     {
-        const std::lock_guard<std::mutex> hold(pool.lock);
-        if (FreeBlock* block = pool.free[static_cast<std::size_t>(c)]) {
-            Unpoison(block, ClassSize(c));
-            pool.free[static_cast<std::size_t>(c)] = block->next;
-            return block;
+        const std::lock_guard<SpinLock> hold(pool.lock);
+        ++pool.stats.requests;
+        pool.stats.requestedBytes += size;
+        if (c >= 0) {
+            if (FreeBlock* block = pool.free[static_cast<std::size_t>(c)]) {
+                Unpoison(block, ClassSize(c));
+                pool.free[static_cast<std::size_t>(c)] = block->next;
+                return block;
+            }
+            if (void* block = Carve(pool, c)) return block;
         }
-        if (void* block = Carve(pool, c)) return block;
+        // Above the largest class, or the range is used up: plain heap, given back to free().
+        CountHeap(pool, c >= 0 ? ClassSize(c) : size);
     }
-    return FromHeap(pool, ClassSize(c));  // the range is used up: plain heap, given back to free()
+    return std::malloc(c >= 0 ? ClassSize(c) : size);
 }
 
 void PoolFree(void* block) {
@@ -180,7 +194,7 @@ void PoolFree(void* block) {
     }
     const auto c =
         static_cast<int>(*reinterpret_cast<const std::uint32_t*>(static_cast<char*>(block) - kHeader));
-    const std::lock_guard<std::mutex> hold(pool.lock);
+    const std::lock_guard<SpinLock> hold(pool.lock);
     auto* freed = static_cast<FreeBlock*>(block);
     freed->next = pool.free[static_cast<std::size_t>(c)];
     pool.free[static_cast<std::size_t>(c)] = freed;
@@ -206,10 +220,9 @@ void physics_detail::EnsureBulletMemory() {
 
 BulletMemoryStats BulletMemory() {
     (void)g_installed;
-    const physics_detail::Pool& pool = physics_detail::g_pool;
-    return {pool.heapAllocations.load(std::memory_order_relaxed),
-            pool.heapBytes.load(std::memory_order_relaxed), pool.requests.load(std::memory_order_relaxed),
-            pool.requestedBytes.load(std::memory_order_relaxed)};
+    physics_detail::Pool& pool = physics_detail::g_pool;
+    const std::lock_guard<physics_detail::SpinLock> hold(pool.lock);
+    return pool.stats;
 }
 
 }  // namespace ks

@@ -64,7 +64,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::AddCollider(Collider& c) {
-    auto record = std::make_unique<ColliderRecord>();
+    std::unique_ptr<ColliderRecord> record = colliders.Take();
     record->owner = this;
     record->collider = &c;
     record->transform = &c.transform();
@@ -108,17 +108,17 @@ void PhysicsWorld::Impl::ForgetCollider(Collider& c) {
 
 void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
     const GameObject* object = &b.gameObject();
-    if (bodyByObject.count(object)) {
+    if (bodyByObject.Find(object) >= 0) {
         Log::Warning("Rigidbody ignored: object '" + b.Name() + "' already has a rigid body");
         return;
     }
-    auto record = std::make_unique<BodyRecord>();
+    std::unique_ptr<BodyRecord> record = bodies.Take();
     record->body = &b;
     record->transform = &b.transform();
     record->serial = nextSerial++;
     const int slot = bodies.Add(std::move(record));
     bodies.Get(slot)->slot = slot;
-    bodyByObject[object] = slot;
+    bodyByObject.Set(object, slot);
     b.world_ = &owner;
     b.slot_ = slot;
     ++bodySetVersion;  // nearest bodies above may change
@@ -143,7 +143,9 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
     for (int slot : attached)
         if (ColliderRecord* r = colliders.Get(slot)) Unplace(*r);
     if (record->inWorld) world.removeRigidBody(record->rigid.get());
-    bodyByObject.erase(&b.gameObject());
+    if (record->rigid)
+        record->rigid->setCollisionShape(&placeholderShape);  // kept as a spare: no shape of ours
+    bodyByObject.Erase(&b.gameObject());
     bodies.Remove(b.slot_);
     ++bodySetVersion;
     b.world_ = nullptr;
@@ -153,7 +155,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::Impl::AddJoint(CharacterJoint& j) {
-    auto record = std::make_unique<JointRecord>();
+    std::unique_ptr<JointRecord> record = joints.Take();
     record->joint = &j;
     const int slot = joints.Add(std::move(record));
     JointRecord& added = *joints.Get(slot);

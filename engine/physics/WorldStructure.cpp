@@ -71,6 +71,30 @@ btVector3 CompoundInertia(const std::vector<const ColliderRecord*>& solids, floa
 
 }  // namespace
 
+void physics_detail::ColliderRecord::Recycle() {
+    std::unique_ptr<btConvexShape> keptShape = std::move(shape);
+    std::unique_ptr<btCollisionObject> keptObject = std::move(object);
+    const ShapeGeometry keptDims = dims;
+    *this = ColliderRecord{};
+    shape = std::move(keptShape);
+    object = std::move(keptObject);
+    dims = keptDims;
+}
+
+void physics_detail::BodyRecord::Recycle() {
+    std::unique_ptr<btRigidBody> keptRigid = std::move(rigid);
+    std::vector<int> keptSolids = std::move(solids), keptTriggers = std::move(triggers),
+                     keptJoints = std::move(joints);
+    *this = BodyRecord{};
+    rigid = std::move(keptRigid);
+    solids = std::move(keptSolids);
+    triggers = std::move(keptTriggers);
+    joints = std::move(keptJoints);
+    solids.clear();
+    triggers.clear();
+    joints.clear();
+}
+
 void PhysicsWorld::Impl::ApplyStructure() {
     if (structureDirty) {
         structureDirty = false;
@@ -88,8 +112,7 @@ void PhysicsWorld::Impl::ApplyStructure() {
 
 int PhysicsWorld::Impl::FindBodyFor(const Transform& t) const {
     for (const Transform* p = &t; p; p = p->Parent()) {
-        auto it = bodyByObject.find(&p->gameObject());
-        if (it != bodyByObject.end()) return it->second;
+        if (const int slot = bodyByObject.Find(&p->gameObject()); slot >= 0) return slot;
     }
     return -1;
 }

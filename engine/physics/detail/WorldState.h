@@ -22,6 +22,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeGeometry.h"
+#include "engine/physics/detail/PointerMap.h"
 #include "engine/physics/detail/SlotList.h"
 #include "engine/physics/detail/WorldPose.h"
 
@@ -65,6 +66,10 @@ struct ColliderRecord {
     // sweep starts. Unset until the trigger has been through one step in place, and again after a jump.
     btTransform sweepFrom = btTransform::getIdentity();
     bool canSweep = false;
+
+    // Fresh for a new collider, keeping its shape (used again when the dimensions match) and its
+    // standalone object.
+    void Recycle();
 };
 
 struct BodyRecord {
@@ -109,6 +114,10 @@ struct BodyRecord {
     bool warnedMass = false;
     bool teleported = false;  // Rigidbody::Teleport since the last sync: a jump, not a move
     uint64_t readPass = 0;    // the sync whose pose lastPosition, lastRotation and scale hold
+
+    // Fresh for a new body, keeping its Bullet body (a build sets every property it uses) and the room of
+    // its lists.
+    void Recycle();
 };
 
 // A joint's authored values (but its connected body), compared at each sync to notice edits.
@@ -123,6 +132,8 @@ struct JointRecord {
     CharacterJoint* joint = nullptr;
     int slot = -1;
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    // The last constraint, out of Bullet's world, kept so that the next build reuses its memory.
+    std::unique_ptr<btGeneric6DofSpring2Constraint> retired;
     int bodyA = -1;
     int bodyB = -1;
     uint32_t serialA = 0, serialB = 0, generationA = 0, generationB = 0;
@@ -133,6 +144,13 @@ struct JointRecord {
     bool queued = false;    // in the world's jointQueue
     int activeIndex = -1;   // in the world's activeJoints: enabled, and so in Bullet's world
     int waitingIndex = -1;  // in the world's waitingJoints: it has no constraint
+
+    // Fresh for a new joint, keeping its retired constraint.
+    void Recycle() {
+        std::unique_ptr<btGeneric6DofSpring2Constraint> kept = std::move(retired);
+        *this = JointRecord{};
+        retired = std::move(kept);
+    }
 };
 
 // A collider slot waiting to be placed, with the serial of the record it was queued for (a slot freed and
@@ -205,7 +223,7 @@ struct PhysicsWorld::Impl {
     physics_detail::SlotList<ColliderRecord> colliders;
     physics_detail::SlotList<BodyRecord> bodies;
     physics_detail::SlotList<JointRecord> joints;
-    std::unordered_map<const GameObject*, int> bodyByObject;
+    physics_detail::PointerMap<GameObject> bodyByObject;
     std::vector<physics_detail::PendingCollider> pending;  // colliders waiting to be placed
     std::vector<physics_detail::PendingCollider> placing;
     bool structureDirty = false;
