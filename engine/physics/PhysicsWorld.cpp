@@ -122,6 +122,8 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
     b.world_ = &owner;
     b.slot_ = slot;
     ++bodySetVersion;  // nearest bodies above may change
+    if (staleBounds.capacity() < static_cast<size_t>(bodies.Extent()))
+        staleBounds.reserve(2 * static_cast<size_t>(bodies.Extent()));  // no growth mid-fight
     // Colliders below it that belonged to a body further up (or were static) now move with this one; in
     // slot order, as they are queued to be placed again.
     std::vector<int>& below = attachedScratch;
@@ -208,6 +210,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     }
     stepping = true;
     lastStep = dt;
+    if (!staleBounds.empty()) RefreshBounds(true);
     beforeStep = true;
     Refresh();
     beforeStep = false;

@@ -50,7 +50,8 @@ void PhysicsWorld::Impl::Refresh() {
         if (const BodyRecord* near = bodies.Get(i + kAhead)) {
             Prefetch(near->body, sizeof(Rigidbody));
             Prefetch(near->transform, sizeof(Transform));
-            Prefetch(near->rigid.get(), 128);  // up to the end of its world transform
+            // Its collision object's part: the pose written here, and what the step reads next.
+            Prefetch(near->rigid.get(), sizeof(btCollisionObject));
             if (near->soleSolid) Prefetch(near->soleSolid, sizeof(ColliderRecord));
         }
         if (const BodyRecord* close = bodies.Get(i + kAhead / 2); close && close->soleSolid)
@@ -80,7 +81,18 @@ void PhysicsWorld::Impl::MarkFresh() {
     freshFrame = engine ? engine->FrameCount() : 0;
 }
 
+void PhysicsWorld::Impl::RefreshBounds(bool onlyResting) {
+    for (const physics_detail::PendingCollider& s : staleBounds) {
+        const BodyRecord* b = bodies.Get(s.slot);
+        if (!b || b->serial != s.serial || !b->inWorld) continue;
+        if (onlyResting && b->rigid->isActive()) continue;
+        world.updateSingleAabb(b->rigid.get());
+    }
+    staleBounds.clear();
+}
+
 void PhysicsWorld::Impl::EnsureFresh() {
+    if (!staleBounds.empty()) RefreshBounds(false);
     const Engine* engine = Engine::CurrentOrNull();
     const bool settled = !structureDirty && !jointsDirty;
     if (fresh && engine && engine->FrameCount() == freshFrame && settled) return;
@@ -302,7 +314,7 @@ void PhysicsWorld::Impl::WriteBack() {
         b.lastPosition = written.position;
         b.lastRotation = written.rotation;
         b.bulletPose = pose;
-        world.updateSingleAabb(b.rigid.get());
+        staleBounds.push_back({b.slot, b.serial});
         for (int s : b.solids) {
             ColliderRecord& c = *colliders.Get(s);
             SetColliderWorld(c, pose * ToBt(c.localRotation, c.localPosition));

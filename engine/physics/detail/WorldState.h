@@ -153,8 +153,8 @@ struct JointRecord {
     }
 };
 
-// A collider slot waiting to be placed, with the serial of the record it was queued for (a slot freed and
-// reused meanwhile holds another record).
+// A record's slot with the serial of the record it was queued for (a slot freed and reused meanwhile holds
+// another record): colliders waiting to be placed, bodies waiting for their bounds.
 struct PendingCollider {
     int slot = -1;
     uint32_t serial = 0;
@@ -253,6 +253,10 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRecord*> overlapScratch;
     std::vector<const ColliderRecord*> buildScratch;
     std::vector<std::pair<uint64_t, int>> writeOrder;  // (depth << 32 | serial, body slot)
+    // Bodies written back by the last step, whose bounds in Bullet's broadphase still hold their pose from
+    // before it: brought up to date by the first query or trigger pass that needs them, or, for those the
+    // step left asleep, before the next step (Bullet refreshes the bounds of awake bodies itself).
+    std::vector<physics_detail::PendingCollider> staleBounds;  // body slots and serials
     uint64_t stepCount = 0;
     bool callbacksEnabled = true;
     bool stepping = false;
@@ -313,6 +317,9 @@ struct PhysicsWorld::Impl {
     const BodyRecord* NearestBodyAbove(BodyRecord& b);
     void SetColliderWorld(ColliderRecord& r, const btTransform& world);
     void WriteBack();
+    // Brings staleBounds up to date in Bullet's broadphase; with onlyResting, those of awake bodies are
+    // left to the step.
+    void RefreshBounds(bool onlyResting);
 
     // Joints (WorldJoints.cpp). A sync checks the joints that can change what the simulation does: those
     // in the solver (enabled), those without a constraint, and those queued by a change to one of their
