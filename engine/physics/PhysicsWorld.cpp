@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletConvert.h"
 #include "engine/physics/detail/BulletPool.h"
+#include "engine/physics/detail/Prefetch.h"
 #include "engine/physics/detail/WorldState.h"
 #include "engine/scene/GameObject.h"
 
@@ -85,6 +86,8 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     DropPairsOf(*r, exits);
     Unplace(*r, false);  // an entry queued earlier stays behind, stale by its serial
     RemoveStandalone(*r);
+    // A hierarchy is usually taken apart in the order it was built: the next record is likely next.
+    physics_detail::Prefetch(colliders.Get(c.slot_ + 1), sizeof(ColliderRecord));
     colliders.Remove(c.slot_);
     c.world_ = nullptr;
     c.slot_ = -1;
@@ -148,6 +151,8 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
     if (record->rigid)
         record->rigid->setCollisionShape(&placeholderShape);  // kept as a spare: no shape of ours
     bodyByObject.Erase(&b.gameObject());
+    physics_detail::Prefetch(bodies.Get(b.slot_ + 1), sizeof(BodyRecord));  // likely next, as above
+    nextRemovalHint = b.slot_ + 1;
     bodies.Remove(b.slot_);
     ++bodySetVersion;
     b.world_ = nullptr;
@@ -173,6 +178,14 @@ void PhysicsWorld::Impl::RemoveJoint(CharacterJoint& j) {
     if (!record || record->joint != &j) return;
     DropJoint(*record);
     SetJointWaiting(*record, false);
+    // Likely next, as for colliders: the next joint, and what the next body's removal reaches.
+    physics_detail::Prefetch(joints.Get(j.slot_ + 1), sizeof(JointRecord));
+    if (const BodyRecord* next = bodies.Get(nextRemovalHint)) {
+        physics_detail::Prefetch(next->rigid.get(), sizeof(btCollisionObject));
+        physics_detail::Prefetch(next->solids.data(), sizeof(int));
+        physics_detail::Prefetch(next->joints.data(), sizeof(int));
+    }
+    nextRemovalHint = -1;
     joints.Remove(j.slot_);
     j.world_ = nullptr;
     j.slot_ = -1;

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/Prefetch.h"
 #include "engine/physics/detail/WorldState.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -13,6 +14,7 @@ namespace ks {
 
 using physics_detail::BodyRecord;
 using physics_detail::ColliderRecord;
+using physics_detail::Prefetch;
 using physics_detail::ReadPoseIn;
 using physics_detail::ReadWorldPose;
 using physics_detail::SameRotation;
@@ -20,17 +22,6 @@ using physics_detail::SameVector;
 using physics_detail::ToBt;
 using physics_detail::ToKs;
 using physics_detail::WorldPose;
-
-namespace {
-// Asks for every cache line of an object that the walk will reach shortly.
-void Prefetch(const void* object, size_t bytes) {
-    constexpr uintptr_t kLine = 64;
-    const auto begin = reinterpret_cast<uintptr_t>(object) & ~(kLine - 1);
-    const uintptr_t end = reinterpret_cast<uintptr_t>(object) + bytes;
-    for (uintptr_t line = begin; line < end; line += kLine)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
-}
-}  // namespace
 
 void PhysicsWorld::Impl::Refresh() {
     // Records hold the poses as of the last sync: only what moved since (by the transforms' stamps) is

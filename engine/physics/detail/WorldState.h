@@ -245,6 +245,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> movedCompounds;   // body slots whose compound had a child moved in this sync
     std::vector<int> attachedScratch;  // collider slots, while a body lets go of them
     std::vector<int> jointQueue, jointWork, activeJoints, waitingJoints;  // joint slots
+    int nextRemovalHint = -1;  // the body slot after the last one removed: likely the next to go
 
     std::vector<physics_detail::TriggerPair> pairs;  // overlapping now, sorted by key
     std::vector<physics_detail::TriggerPair> foundPairs, mergedPairs;
