@@ -1,6 +1,5 @@
 // Components to Bullet before a step or a query; dynamic bodies back to their transforms after a step.
 #include <algorithm>
-#include <cstdint>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
