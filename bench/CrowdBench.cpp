@@ -18,6 +18,7 @@
 #include "bench/support/BenchRagdoll.h"
 #include "bench/support/RawCharacterJoint.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/BulletMemory.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -305,9 +306,26 @@ void BM_CrowdDeathVsRawBullet(benchmark::State& state) {
         crowd.Step(frame);
         raw.Step(frame);
     }
+    size_t next = kDead;
+    auto standUp = [&] {
+        bench::Revive(crowd.enemies[next]);
+        raw.Revive(next);
+        crowd.Step(frame);
+        raw.Step(frame);
+        ++frame;
+        next = next + 1 < static_cast<size_t>(kEnemies) ? next + 1 : kDead;
+    };
+    // Warm: every enemy dies once and stands up again, so Bullet's pools (its allocator hook's size classes,
+    // its pair cache and manifolds) hold what a death needs.
+    for (int i = kDead; i < kEnemies; ++i) {
+        bench::Kill(crowd.enemies[next]);
+        raw.Kill(next);
+        crowd.Step(frame);
+        raw.Step(frame);
+        standUp();
+    }
     double facadeSeconds = 0.0, rawSeconds = 0.0;
     Counts allocations, rawAllocations;
-    size_t next = kDead;
     for (auto _ : state) {
         Ragdoll& dying = crowd.enemies[next];
         const Counts before = Counts::Now();
@@ -325,12 +343,7 @@ void BM_CrowdDeathVsRawBullet(benchmark::State& state) {
         rawSeconds += Seconds(end - between);
         state.SetIterationTime(Seconds(end - between));
         state.PauseTiming();
-        bench::Revive(dying);
-        raw.Revive(next);
-        crowd.Step(frame);
-        raw.Step(frame);
-        ++frame;
-        next = next + 1 < static_cast<size_t>(kEnemies) ? next + 1 : kDead;
+        standUp();
         state.ResumeTiming();
     }
     const auto deaths = static_cast<double>(state.iterations());
@@ -433,21 +446,22 @@ void BM_CrowdFirstQueryOfAFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdFirstQueryOfAFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
-// Creating and destroying an empty physics world (a scene's first use of physics): time, and Bullet's
-// allocations and bytes for one world.
+// Creating and destroying an empty physics world (a scene's first use of physics): time, and what Bullet
+// asks of its allocator for one world (after the first world, the pool serves it all: heap allocs 0).
 void BM_WorldCreation(benchmark::State& state) {
     Engine engine;
     Scene& scene = engine.CreateEmptyScene("Empty");
-    const uint64_t before = bench::BulletAllocationCount();
-    const uint64_t bytesBefore = bench::BulletAllocatedBytes();
+    const BulletMemoryStats before = BulletMemory();
     for (auto _ : state) {
         auto world = std::make_unique<PhysicsWorld>(scene);
         benchmark::DoNotOptimize(world.get());
     }
+    const BulletMemoryStats after = BulletMemory();
     const auto n = static_cast<double>(state.iterations());
-    state.counters["bullet allocs"] = static_cast<double>(bench::BulletAllocationCount() - before) / n;
+    state.counters["bullet allocs"] = static_cast<double>(after.requests - before.requests) / n;
     state.counters["bullet KB"] =
-        static_cast<double>(bench::BulletAllocatedBytes() - bytesBefore) / n / 1024.0;
+        static_cast<double>(after.requestedBytes - before.requestedBytes) / n / 1024.0;
+    state.counters["heap allocs"] = static_cast<double>(after.heapAllocations - before.heapAllocations) / n;
 }
 BENCHMARK(BM_WorldCreation)->Unit(benchmark::kMicrosecond);
 

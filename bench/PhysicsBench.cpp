@@ -121,7 +121,9 @@ struct Level {
 void BM_LevelStepWithRaycasts(benchmark::State& state) {
     Level level;
     int frame = 0;
-    for (; frame < 50; ++frame) level.Step(frame);  // warm: everything built, lists grown
+    // Warm: everything built, lists grown, each dead ragdoll killed again once (a kill every 100 frames), so
+    // Bullet's pools hold what a death needs.
+    for (; frame < 50 + 100 * static_cast<int>(level.dead.size()); ++frame) level.Step(frame);
     uint64_t steadyAllocations = 0, steadySteps = 0, killAllocations = 0, kills = 0;
     uint64_t steadyBullet = 0, killBullet = 0;
     int hits = 0;

@@ -8,12 +8,10 @@
 namespace ks::bench {
 // Allocations made by this program so far through operator new.
 uint64_t AllocationCount();
-// Bullet's own allocations so far (its btAlignedAlloc hook; BulletAllocationCounter.cpp, linked only into
-// the benchmarks that run Bullet).
+// Bullet's allocations that reached the heap so far (its btAlignedAlloc hook, a pool: a block it freed
+// before is reused without reaching the heap; BulletAllocationCounter.cpp, linked only into the benchmarks
+// that run Bullet).
 uint64_t BulletAllocationCount();
-// Bytes Bullet has asked for so far (never decreases).
-uint64_t BulletAllocatedBytes();
-
 // Called on every counted allocation while set (none: the default), to find where allocations come from.
 // What the hook itself allocates is neither counted nor hooked.
 using AllocationHook = void (*)(std::size_t size);

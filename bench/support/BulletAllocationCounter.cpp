@@ -1,12 +1,9 @@
-// Bullet's own heap allocations, as the physics module counts them through Bullet's allocator hook.
+// Bullet's heap allocations, as the physics module's pooled allocator behind Bullet's hook counts them.
 #include "bench/support/AllocationCounter.h"
 #include "engine/physics/BulletMemory.h"
 
 namespace ks::bench {
 uint64_t BulletAllocationCount() {
     return BulletMemory().heapAllocations;
-}
-uint64_t BulletAllocatedBytes() {
-    return BulletMemory().heapBytes;
 }
 }  // namespace ks::bench

@@ -10,6 +10,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/BulletPool.h"
+#include "engine/physics/detail/Prefetch.h"
 #include "engine/physics/detail/WorldState.h"
 #include "engine/scene/GameObject.h"
 
@@ -21,6 +23,7 @@ using physics_detail::JointRecord;
 using physics_detail::TriggerEvent;
 
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Scene& scene_) : owner(owner_), scene(scene_) {
+    physics_detail::EnsureBulletMemory();  // the pooled allocator is linked into every program with a world
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders refresh their bounds themselves when they move; Bullet need not redo them every step.
     world.setForceUpdateAllAabbs(false);
@@ -29,6 +32,15 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Scene& scene_) : owner(owner_), s
     // Process-wide hooks; the callback finds the right world through the shapes' records.
     gCompoundChildShapePairCallback = &physics_detail::ChildShapesMayTouch;
     gCompoundCompoundChildShapePairCallback = &physics_detail::ChildShapesMayTouch;
+    // Room for a busy fight's trigger pass from the start, so that a step rarely meets a new high of pairs
+    // or candidates (each would grow a list: an allocation mid-fight).
+    constexpr size_t kTriggerRoom = 256;
+    candidates.reserve(kTriggerRoom);
+    pairs.reserve(kTriggerRoom);
+    foundPairs.reserve(kTriggerRoom);
+    mergedPairs.reserve(kTriggerRoom);
+    stepExits.reserve(kTriggerRoom);
+    stepEnters.reserve(kTriggerRoom);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -53,7 +65,7 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::AddCollider(Collider& c) {
-    auto record = std::make_unique<ColliderRecord>();
+    std::unique_ptr<ColliderRecord> record = colliders.Take();
     record->owner = this;
     record->collider = &c;
     record->transform = &c.transform();
@@ -72,8 +84,10 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     // Leaves are reported at once, while the collider still exists, so the other side's lists stay true.
     std::vector<TriggerEvent> exits;
     DropPairsOf(*r, exits);
-    Unplace(*r);  // its queued entry stays behind, stale by its serial
+    Unplace(*r, false);  // an entry queued earlier stays behind, stale by its serial
     RemoveStandalone(*r);
+    // A hierarchy is usually taken apart in the order it was built: the next record is likely next.
+    physics_detail::Prefetch(colliders.Get(c.slot_ + 1), sizeof(ColliderRecord));
     colliders.Remove(c.slot_);
     c.world_ = nullptr;
     c.slot_ = -1;
@@ -97,20 +111,22 @@ void PhysicsWorld::Impl::ForgetCollider(Collider& c) {
 
 void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
     const GameObject* object = &b.gameObject();
-    if (bodyByObject.count(object)) {
+    if (bodyByObject.Find(object) >= 0) {
         Log::Warning("Rigidbody ignored: object '" + b.Name() + "' already has a rigid body");
         return;
     }
-    auto record = std::make_unique<BodyRecord>();
+    std::unique_ptr<BodyRecord> record = bodies.Take();
     record->body = &b;
     record->transform = &b.transform();
     record->serial = nextSerial++;
     const int slot = bodies.Add(std::move(record));
     bodies.Get(slot)->slot = slot;
-    bodyByObject[object] = slot;
+    bodyByObject.Set(object, slot);
     b.world_ = &owner;
     b.slot_ = slot;
     ++bodySetVersion;  // nearest bodies above may change
+    if (staleBounds.capacity() < static_cast<size_t>(bodies.Extent()))
+        staleBounds.reserve(2 * static_cast<size_t>(bodies.Extent()));  // no growth mid-fight
     // Colliders below it that belonged to a body further up (or were static) now move with this one; in
     // slot order, as they are queued to be placed again.
     std::vector<int>& below = attachedScratch;
@@ -132,7 +148,11 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
     for (int slot : attached)
         if (ColliderRecord* r = colliders.Get(slot)) Unplace(*r);
     if (record->inWorld) world.removeRigidBody(record->rigid.get());
-    bodyByObject.erase(&b.gameObject());
+    if (record->rigid)
+        record->rigid->setCollisionShape(&placeholderShape);  // kept as a spare: no shape of ours
+    bodyByObject.Erase(&b.gameObject());
+    physics_detail::Prefetch(bodies.Get(b.slot_ + 1), sizeof(BodyRecord));  // likely next, as above
+    nextRemovalHint = b.slot_ + 1;
     bodies.Remove(b.slot_);
     ++bodySetVersion;
     b.world_ = nullptr;
@@ -142,7 +162,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::Impl::AddJoint(CharacterJoint& j) {
-    auto record = std::make_unique<JointRecord>();
+    std::unique_ptr<JointRecord> record = joints.Take();
     record->joint = &j;
     const int slot = joints.Add(std::move(record));
     JointRecord& added = *joints.Get(slot);
@@ -158,6 +178,14 @@ void PhysicsWorld::Impl::RemoveJoint(CharacterJoint& j) {
     if (!record || record->joint != &j) return;
     DropJoint(*record);
     SetJointWaiting(*record, false);
+    // Likely next, as for colliders: the next joint, and what the next body's removal reaches.
+    physics_detail::Prefetch(joints.Get(j.slot_ + 1), sizeof(JointRecord));
+    if (const BodyRecord* next = bodies.Get(nextRemovalHint)) {
+        physics_detail::Prefetch(next->rigid.get(), sizeof(btCollisionObject));
+        physics_detail::Prefetch(next->solids.data(), sizeof(int));
+        physics_detail::Prefetch(next->joints.data(), sizeof(int));
+    }
+    nextRemovalHint = -1;
     joints.Remove(j.slot_);
     j.world_ = nullptr;
     j.slot_ = -1;
@@ -195,6 +223,7 @@ void PhysicsWorld::Impl::Step(float dt) {
     }
     stepping = true;
     lastStep = dt;
+    if (!staleBounds.empty()) RefreshBounds(true);
     beforeStep = true;
     Refresh();
     beforeStep = false;

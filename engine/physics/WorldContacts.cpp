@@ -13,6 +13,13 @@ using physics_detail::ColliderRecord;
 namespace physics_detail {
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const {
+    // Bullet's own group and mask test first, on the proxies at hand: it already turns away every pair that
+    // a kinematic body makes with another one or with a static collider (kinematic bodies leave the static
+    // group out of their mask), the bulk of what the broadphase finds in a crowd, without reaching the
+    // objects and records.
+    if (!(proxy0->m_collisionFilterGroup & proxy1->m_collisionFilterMask) ||
+        !(proxy1->m_collisionFilterGroup & proxy0->m_collisionFilterMask))
+        return false;
     return impl->NeedPair(*static_cast<const btCollisionObject*>(proxy0->m_clientObject),
                           *static_cast<const btCollisionObject*>(proxy1->m_clientObject));
 }

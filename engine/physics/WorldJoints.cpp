@@ -1,6 +1,8 @@
 // Character joints as Bullet 6-dof spring constraints: linear axes locked, the three angular axes limited.
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <utility>
 
 #include "engine/log/Log.h"
 #include "engine/physics/CharacterJoint.h"
@@ -147,8 +149,7 @@ void PhysicsWorld::Impl::CheckJoint(JointRecord& j, bool bodiesChanged) {
             return;
         }
     }
-    auto own = bodyByObject.find(&joint.gameObject());
-    const int a = own == bodyByObject.end() ? -1 : own->second;
+    const int a = bodyByObject.Find(&joint.gameObject());
     bool possible = a >= 0;
     int bSlot = -1;
     if (connected) {
@@ -184,6 +185,21 @@ void PhysicsWorld::Impl::CheckJoint(JointRecord& j, bool bodiesChanged) {
     SetJointEnabled(j, !(A->kinematic && (!B || B->kinematic)));
 }
 
+namespace {
+// The joint's constraint, built in the memory of its retired one when it has one (a rebuilt or respawned
+// joint allocates nothing).
+template <class... Args>
+void Construct(physics_detail::JointRecord& j, Args&&... args) {
+    if (!j.retired) {
+        j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(std::forward<Args>(args)...);
+        return;
+    }
+    btGeneric6DofSpring2Constraint* memory = j.retired.release();
+    memory->~btGeneric6DofSpring2Constraint();
+    j.constraint.reset(new (memory) btGeneric6DofSpring2Constraint(std::forward<Args>(args)...));
+}
+}  // namespace
+
 void PhysicsWorld::Impl::BuildJoint(JointRecord& j) {
     const CharacterJoint& joint = *j.joint;
     BodyRecord& own = *bodies.Get(j.bodyA);
@@ -197,10 +213,9 @@ void PhysicsWorld::Impl::BuildJoint(JointRecord& j) {
         const btTransform frameInConnected(
             relative,
             ToBt(Vector3::Scale(connected->scale, joint.connectedAnchor) - connected->centerOfMass));
-        j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*connected->rigid, *own.rigid,
-                                                                        frameInConnected, frameInOwn, RO_XYZ);
+        Construct(j, *connected->rigid, *own.rigid, frameInConnected, frameInOwn, RO_XYZ);
     } else {
-        j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(*own.rigid, frameInOwn, RO_XYZ);
+        Construct(j, *own.rigid, frameInOwn, RO_XYZ);
     }
     btGeneric6DofSpring2Constraint& c = *j.constraint;
     c.setLinearLowerLimit(btVector3(0.0f, 0.0f, 0.0f));
@@ -231,7 +246,7 @@ void PhysicsWorld::Impl::BuildJoint(JointRecord& j) {
 void PhysicsWorld::Impl::DropJoint(JointRecord& j) {
     if (j.constraint) {
         SetJointEnabled(j, false);  // out of Bullet's world
-        j.constraint.reset();
+        j.retired = std::move(j.constraint);
         for (int slot : {j.bodyA, j.bodyB}) {
             if (BodyRecord* b = bodies.Get(slot)) {
                 std::vector<int>& list = b->joints;
@@ -245,8 +260,12 @@ void PhysicsWorld::Impl::DropJoint(JointRecord& j) {
 }
 
 void PhysicsWorld::Impl::DropJointsOf(int bodySlot) {
-    if (BodyRecord* b = bodies.Get(bodySlot))
+    if (BodyRecord* b = bodies.Get(bodySlot)) {
+        // The records and their constraints are asked for together, so their misses overlap.
+        for (int slot : b->joints) __builtin_prefetch(joints.Get(slot));
+        for (int slot : b->joints) __builtin_prefetch(joints.Get(slot)->constraint.get());
         while (!b->joints.empty()) DropJoint(*joints.Get(b->joints.back()));
+    }
     jointsDirty = true;
 }
 

@@ -71,6 +71,30 @@ btVector3 CompoundInertia(const std::vector<const ColliderRecord*>& solids, floa
 
 }  // namespace
 
+void physics_detail::ColliderRecord::Recycle() {
+    std::unique_ptr<btConvexShape> keptShape = std::move(shape);
+    std::unique_ptr<btCollisionObject> keptObject = std::move(object);
+    const ShapeGeometry keptDims = dims;
+    *this = ColliderRecord{};
+    shape = std::move(keptShape);
+    object = std::move(keptObject);
+    dims = keptDims;
+}
+
+void physics_detail::BodyRecord::Recycle() {
+    std::unique_ptr<btRigidBody> keptRigid = std::move(rigid);
+    std::vector<int> keptSolids = std::move(solids), keptTriggers = std::move(triggers),
+                     keptJoints = std::move(joints);
+    *this = BodyRecord{};
+    rigid = std::move(keptRigid);
+    solids = std::move(keptSolids);
+    triggers = std::move(keptTriggers);
+    joints = std::move(keptJoints);
+    solids.clear();
+    triggers.clear();
+    joints.clear();
+}
+
 void PhysicsWorld::Impl::ApplyStructure() {
     if (structureDirty) {
         structureDirty = false;
@@ -88,8 +112,7 @@ void PhysicsWorld::Impl::ApplyStructure() {
 
 int PhysicsWorld::Impl::FindBodyFor(const Transform& t) const {
     for (const Transform* p = &t; p; p = p->Parent()) {
-        auto it = bodyByObject.find(&p->gameObject());
-        if (it != bodyByObject.end()) return it->second;
+        if (const int slot = bodyByObject.Find(&p->gameObject()); slot >= 0) return slot;
     }
     return -1;
 }
@@ -133,7 +156,7 @@ void PhysicsWorld::Impl::Place(ColliderRecord& r) {
     AddStandalone(r);
 }
 
-void PhysicsWorld::Impl::Unplace(ColliderRecord& r) {
+void PhysicsWorld::Impl::Unplace(ColliderRecord& r, bool placeAgain) {
     if (!r.placed) return;
     if (r.isTrigger) EraseSorted(triggerSlots, r.slot);
     if (r.body < 0) EraseSorted(standaloneSlots, r.slot);
@@ -146,7 +169,7 @@ void PhysicsWorld::Impl::Unplace(ColliderRecord& r) {
     r.placed = false;
     r.body = -1;
     r.childIndex = -1;
-    pending.push_back({r.slot, r.serial});
+    if (placeAgain) pending.push_back({r.slot, r.serial});
     structureDirty = true;
 }
 
@@ -208,6 +231,7 @@ void PhysicsWorld::Impl::DropCompound(BodyRecord& b) {
         while (b.compound->getNumChildShapes() > 0)
             b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
     if (b.rigid) b.rigid->setCollisionShape(&placeholderShape);  // never left pointing at a collider's shape
+    b.soleSolid = nullptr;
     for (int slot : b.solids)
         if (ColliderRecord* c = colliders.Get(slot)) c->childIndex = -1;
     b.dirty = true;
@@ -393,6 +417,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& b) {
     }
     b.compound = std::move(compound);  // after the body stopped pointing at the old one
     b.direct = direct;
+    b.soleSolid = direct ? colliders.Get(b.solids[0]) : nullptr;
 
     ApplyMassAndMode(b, kinematic, mass, inertia);
     const btTransform bodyPose = PlaceBody(b, pose, com, true);

@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletConvert.h"
+#include "engine/physics/detail/Prefetch.h"
 #include "engine/physics/detail/WorldState.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -12,6 +13,7 @@ namespace ks {
 
 using physics_detail::BodyRecord;
 using physics_detail::ColliderRecord;
+using physics_detail::Prefetch;
 using physics_detail::ReadPoseIn;
 using physics_detail::ReadWorldPose;
 using physics_detail::SameRotation;
@@ -30,14 +32,20 @@ void PhysicsWorld::Impl::Refresh() {
     placedInSync = false;
     ApplyStructure();
     // By index with the records a few bodies ahead fetched early: the walk is bound by memory, not work.
+    // Each stage reads pointers that the stage before fetched: the body's record, then what it points at
+    // (its component, transform, Bullet body and sole solid's record), then that solid's collider.
     constexpr int kAhead = 4;
     for (int i = 0; i < bodies.Extent(); ++i) {
-        if (const BodyRecord* far = bodies.Get(i + 2 * kAhead)) __builtin_prefetch(far);
+        if (const BodyRecord* far = bodies.Get(i + 2 * kAhead)) Prefetch(far, sizeof(BodyRecord));
         if (const BodyRecord* near = bodies.Get(i + kAhead)) {
-            __builtin_prefetch(near->body);
-            __builtin_prefetch(near->transform);
-            __builtin_prefetch(near->rigid.get());
+            Prefetch(near->body, sizeof(Rigidbody));
+            Prefetch(near->transform, sizeof(Transform));
+            // Its collision object's part: the pose written here, and what the step reads next.
+            Prefetch(near->rigid.get(), sizeof(btCollisionObject));
+            if (near->soleSolid) Prefetch(near->soleSolid, sizeof(ColliderRecord));
         }
+        if (const BodyRecord* close = bodies.Get(i + kAhead / 2); close && close->soleSolid)
+            Prefetch(close->soleSolid->collider, sizeof(Collider));
         if (BodyRecord* b = bodies.Get(i)) SyncBody(*b, since);
     }
     syncScratch.assign(standaloneSlots.begin(), standaloneSlots.end());  // a sync may unplace
@@ -63,7 +71,18 @@ void PhysicsWorld::Impl::MarkFresh() {
     freshFrame = engine ? engine->FrameCount() : 0;
 }
 
+void PhysicsWorld::Impl::RefreshBounds(bool onlyResting) {
+    for (const physics_detail::PendingCollider& s : staleBounds) {
+        const BodyRecord* b = bodies.Get(s.slot);
+        if (!b || b->serial != s.serial || !b->inWorld) continue;
+        if (onlyResting && b->rigid->isActive()) continue;
+        world.updateSingleAabb(b->rigid.get());
+    }
+    staleBounds.clear();
+}
+
 void PhysicsWorld::Impl::EnsureFresh() {
+    if (!staleBounds.empty()) RefreshBounds(false);
     const Engine* engine = Engine::CurrentOrNull();
     const bool settled = !structureDirty && !jointsDirty;
     if (fresh && engine && engine->FrameCount() == freshFrame && settled) return;
@@ -93,6 +112,10 @@ const BodyRecord* PhysicsWorld::Impl::NearestBodyAbove(BodyRecord& b) {
 
 void PhysicsWorld::Impl::SyncBody(BodyRecord& b, uint64_t since) {
     SyncBodyPose(b, since);
+    if (b.soleSolid && b.inWorld && b.triggers.empty()) {
+        SyncCollider(*b.soleSolid, since);
+        return;
+    }
     // While the body's records are at hand. Backwards: a collider that leaves takes only itself off the
     // lists.
     for (size_t i = b.solids.size(); i-- > 0;)
@@ -281,7 +304,7 @@ void PhysicsWorld::Impl::WriteBack() {
         b.lastPosition = written.position;
         b.lastRotation = written.rotation;
         b.bulletPose = pose;
-        world.updateSingleAabb(b.rigid.get());
+        staleBounds.push_back({b.slot, b.serial});
         for (int s : b.solids) {
             ColliderRecord& c = *colliders.Get(s);
             SetColliderWorld(c, pose * ToBt(c.localRotation, c.localPosition));

@@ -90,6 +90,7 @@ void PhysicsWorld::Impl::AddFoundPair(const ColliderRecord& t, const ColliderRec
 
 void PhysicsWorld::Impl::DetectTriggers() {
     foundPairs.clear();
+    if (!triggerSlots.empty() && !staleBounds.empty()) RefreshBounds(false);
     for (int slot : triggerSlots) {
         const ColliderRecord& t = *colliders.Get(slot);
         if (!t.placed || !t.isTrigger || !t.inWorld) continue;

@@ -2,6 +2,9 @@
 // Internal: records kept in stable slots. A record keeps its slot for its whole life, so components can
 // hold the index; freed slots are reused last-freed first, which keeps iteration order a pure function of
 // the order of additions and removals (and so the simulation deterministic).
+// Removed records are kept as spares and handed out again by Take (T::Recycle resets one, keeping what is
+// worth keeping, such as its Bullet objects): a respawn builds on a despawned enemy's records, and a
+// removal neither frees nor, since the lists keep room for every slot, allocates.
 
 #include <memory>
 #include <vector>
@@ -11,6 +14,14 @@ namespace ks::physics_detail {
 template <class T>
 class SlotList {
 public:
+    // A record to Add: a spare one, recycled, or a new one.
+    std::unique_ptr<T> Take() {
+        if (spare_.empty()) return std::make_unique<T>();
+        std::unique_ptr<T> item = std::move(spare_.back());
+        spare_.pop_back();
+        item->Recycle();
+        return item;
+    }
     int Add(std::unique_ptr<T> item) {
         ++count_;
         if (!free_.empty()) {
@@ -20,13 +31,17 @@ public:
             return slot;
         }
         items_.push_back(std::move(item));
+        if (free_.capacity() < items_.capacity()) {
+            free_.reserve(items_.capacity());
+            spare_.reserve(items_.capacity());
+        }
         return static_cast<int>(items_.size()) - 1;
     }
-    std::unique_ptr<T> Remove(int slot) {
-        std::unique_ptr<T> out = std::move(items_[static_cast<size_t>(slot)]);
+    // The record becomes a spare; what it still holds must be out of Bullet's world.
+    void Remove(int slot) {
+        spare_.push_back(std::move(items_[static_cast<size_t>(slot)]));
         free_.push_back(slot);
         --count_;
-        return out;
     }
     T* Get(int slot) const {
         return slot >= 0 && static_cast<size_t>(slot) < items_.size()
@@ -46,6 +61,7 @@ public:
 private:
     std::vector<std::unique_ptr<T>> items_;
     std::vector<int> free_;
+    std::vector<std::unique_ptr<T>> spare_;
     int count_ = 0;
 };
 

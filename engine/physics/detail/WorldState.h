@@ -22,6 +22,7 @@
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeGeometry.h"
+#include "engine/physics/detail/PointerMap.h"
 #include "engine/physics/detail/SlotList.h"
 #include "engine/physics/detail/WorldPose.h"
 
@@ -65,11 +66,17 @@ struct ColliderRecord {
     // sweep starts. Unset until the trigger has been through one step in place, and again after a jump.
     btTransform sweepFrom = btTransform::getIdentity();
     bool canSweep = false;
+
+    // Fresh for a new collider, keeping its shape (used again when the dimensions match) and its
+    // standalone object.
+    void Recycle();
 };
 
 struct BodyRecord {
     Rigidbody* body = nullptr;
     Transform* transform = nullptr;  // the body's, cached
+    // A direct body's one solid while it is built (see `direct`): a sync reaches it without the list.
+    ColliderRecord* soleSolid = nullptr;
     int slot = -1;
     uint32_t serial = 0;
     std::unique_ptr<btRigidBody> rigid;
@@ -107,6 +114,10 @@ struct BodyRecord {
     bool warnedMass = false;
     bool teleported = false;  // Rigidbody::Teleport since the last sync: a jump, not a move
     uint64_t readPass = 0;    // the sync whose pose lastPosition, lastRotation and scale hold
+
+    // Fresh for a new body, keeping its Bullet body (a build sets every property it uses) and the room of
+    // its lists.
+    void Recycle();
 };
 
 // A joint's authored values (but its connected body), compared at each sync to notice edits.
@@ -121,6 +132,8 @@ struct JointRecord {
     CharacterJoint* joint = nullptr;
     int slot = -1;
     std::unique_ptr<btGeneric6DofSpring2Constraint> constraint;
+    // The last constraint, out of Bullet's world, kept so that the next build reuses its memory.
+    std::unique_ptr<btGeneric6DofSpring2Constraint> retired;
     int bodyA = -1;
     int bodyB = -1;
     uint32_t serialA = 0, serialB = 0, generationA = 0, generationB = 0;
@@ -131,10 +144,17 @@ struct JointRecord {
     bool queued = false;    // in the world's jointQueue
     int activeIndex = -1;   // in the world's activeJoints: enabled, and so in Bullet's world
     int waitingIndex = -1;  // in the world's waitingJoints: it has no constraint
+
+    // Fresh for a new joint, keeping its retired constraint.
+    void Recycle() {
+        std::unique_ptr<btGeneric6DofSpring2Constraint> kept = std::move(retired);
+        *this = JointRecord{};
+        retired = std::move(kept);
+    }
 };
 
-// A collider slot waiting to be placed, with the serial of the record it was queued for (a slot freed and
-// reused meanwhile holds another record).
+// A record's slot with the serial of the record it was queued for (a slot freed and reused meanwhile holds
+// another record): colliders waiting to be placed, bodies waiting for their bounds.
 struct PendingCollider {
     int slot = -1;
     uint32_t serial = 0;
@@ -203,7 +223,7 @@ struct PhysicsWorld::Impl {
     physics_detail::SlotList<ColliderRecord> colliders;
     physics_detail::SlotList<BodyRecord> bodies;
     physics_detail::SlotList<JointRecord> joints;
-    std::unordered_map<const GameObject*, int> bodyByObject;
+    physics_detail::PointerMap<GameObject> bodyByObject;
     std::vector<physics_detail::PendingCollider> pending;  // colliders waiting to be placed
     std::vector<physics_detail::PendingCollider> placing;
     bool structureDirty = false;
@@ -225,6 +245,7 @@ struct PhysicsWorld::Impl {
     std::vector<int> movedCompounds;   // body slots whose compound had a child moved in this sync
     std::vector<int> attachedScratch;  // collider slots, while a body lets go of them
     std::vector<int> jointQueue, jointWork, activeJoints, waitingJoints;  // joint slots
+    int nextRemovalHint = -1;  // the body slot after the last one removed: likely the next to go
 
     std::vector<physics_detail::TriggerPair> pairs;  // overlapping now, sorted by key
     std::vector<physics_detail::TriggerPair> foundPairs, mergedPairs;
@@ -233,6 +254,10 @@ struct PhysicsWorld::Impl {
     std::vector<ColliderRecord*> overlapScratch;
     std::vector<const ColliderRecord*> buildScratch;
     std::vector<std::pair<uint64_t, int>> writeOrder;  // (depth << 32 | serial, body slot)
+    // Bodies written back by the last step, whose bounds in Bullet's broadphase still hold their pose from
+    // before it: brought up to date by the first query or trigger pass that needs them, or, for those the
+    // step left asleep, before the next step (Bullet refreshes the bounds of awake bodies itself).
+    std::vector<physics_detail::PendingCollider> staleBounds;  // body slots and serials
     uint64_t stepCount = 0;
     bool callbacksEnabled = true;
     bool stepping = false;
@@ -257,7 +282,8 @@ struct PhysicsWorld::Impl {
     // Structure (WorldStructure.cpp): placing colliders, building bodies.
     void ApplyStructure();
     void Place(ColliderRecord& r);
-    void Unplace(ColliderRecord& r);
+    // Takes the collider out of Bullet and its body; queued to be placed again unless it is leaving.
+    void Unplace(ColliderRecord& r, bool placeAgain = true);
     int FindBodyFor(const Transform& t) const;
     void DropCompound(BodyRecord& b);
     void BuildBody(BodyRecord& b);
@@ -292,6 +318,9 @@ struct PhysicsWorld::Impl {
     const BodyRecord* NearestBodyAbove(BodyRecord& b);
     void SetColliderWorld(ColliderRecord& r, const btTransform& world);
     void WriteBack();
+    // Brings staleBounds up to date in Bullet's broadphase; with onlyResting, those of awake bodies are
+    // left to the step.
+    void RefreshBounds(bool onlyResting);
 
     // Joints (WorldJoints.cpp). A sync checks the joints that can change what the simulation does: those
     // in the solver (enabled), those without a constraint, and those queued by a change to one of their
