@@ -22,6 +22,9 @@ using JointRow = RagdollCreator::JointRow;
 constexpr float kLimbMass = 2.8125f;
 constexpr float kArmMass = 1.875f;
 constexpr float kTrunkMass = 4.6875f;
+// A body lying on the street keeps trembling on its joints faster than a plain body's rest speed, and a
+// ragdoll that never rests is simulated to the end of the level: its bones rest below 0.8 m/s (0.32 J/kg).
+constexpr float kRagdollSleepThreshold = 0.32f;
 
 const Vector3 kUpLegCenter(0.f, 0.2141528f, 0.f);
 const Vector3 kLegCenter(0.f, 0.2464044f, 0.f);
@@ -110,7 +113,9 @@ bool RagdollCreator::AddRagdoll(std::string* error) {
         GameObject& object = bone.gameObject();
         BodyPart& part = object.AddComponent<BodyPart>();
         if (const std::optional<PartRow> row = PartOf(name)) {
-            object.AddComponent<Rigidbody>().mass = row->mass;
+            Rigidbody& body = object.AddComponent<Rigidbody>();
+            body.mass = row->mass;
+            body.sleepThreshold = kRagdollSleepThreshold;
             AddCollider(object, *row);
         }
         if (const std::optional<JointRow> row = JointOf(name)) {

@@ -35,7 +35,8 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
         .Field("drag", &Rigidbody::drag)
         .Field("angularDrag", &Rigidbody::angularDrag)
         .Field("useGravity", &Rigidbody::useGravity)
-        .Field("isKinematic", &Rigidbody::isKinematic);
+        .Field("isKinematic", &Rigidbody::isKinematic)
+        .Field("sleepThreshold", &Rigidbody::sleepThreshold);
 
     registry.Component<CharacterJoint>("CharacterJoint")
         .Field("connectedBody", &CharacterJoint::connectedBody)

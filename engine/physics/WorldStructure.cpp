@@ -29,8 +29,6 @@ void EraseSorted(std::vector<int>& slots, int slot) {
 
 constexpr float kFriction = 0.6f;  // the usual default material
 constexpr float kMinMass = 1e-4f;
-constexpr float kSleepLinear = 0.1f;   // metres per second
-constexpr float kSleepAngular = 0.1f;  // radians per second
 
 bool SameDims(const ShapeGeometry& a, const ShapeGeometry& b) {
     return a.kind == b.kind && physics_detail::SameVector(a.halfExtents, b.halfExtents) &&
@@ -305,8 +303,7 @@ void PhysicsWorld::Impl::ApplyMassAndMode(BodyRecord& b, bool kinematic, float m
     rigid.setFlags(bodyFlags);
     rigid.updateInertiaTensor();
     rigid.setDamping(body.drag, body.angularDrag);
-    // Bullet's default thresholds (0.8 m/s, 1 rad/s) freeze slow swings mid-air; rest only when nearly still.
-    rigid.setSleepingThresholds(kSleepLinear, kSleepAngular);
+    physics_detail::ApplySleepThreshold(rigid, body.sleepThreshold);
 }
 
 btTransform PhysicsWorld::Impl::PlaceBody(BodyRecord& b, const WorldPose& pose, const Vector3& com,
@@ -343,6 +340,7 @@ btTransform PhysicsWorld::Impl::PlaceBody(BodyRecord& b, const WorldPose& pose, 
     b.gravity = body.useGravity;
     b.drag = body.drag;
     b.angularDrag = body.angularDrag;
+    b.sleepThreshold = body.sleepThreshold;
     b.lastPosition = pose.position;
     b.lastRotation = pose.rotation;
     b.scale = pose.scale;

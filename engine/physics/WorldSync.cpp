@@ -147,6 +147,10 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& b, uint64_t since) {
         b.angularDrag = body.angularDrag;
         rigid.setDamping(b.drag, b.angularDrag);
     }
+    if (body.sleepThreshold != b.sleepThreshold) {
+        b.sleepThreshold = body.sleepThreshold;
+        physics_detail::ApplySleepThreshold(rigid, b.sleepThreshold);
+    }
     const BodyRecord* above = b.kinematic ? NearestBodyAbove(b) : nullptr;
     // A kinematic body below a dynamic one follows the poses the step writes back.
     if (above && !above->kinematic) ++followers;

@@ -13,7 +13,9 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -93,6 +95,7 @@ struct BodyRecord {
     float mass = 1.0f;
     float drag = 0.0f;
     float angularDrag = 0.0f;
+    float sleepThreshold = 0.0f;
     uint32_t generation = 0;  // bumped when the centre of mass or the compound changes: joints rebuild
     // The transform's pose as last synced or written back.
     Vector3 lastPosition;
@@ -186,6 +189,12 @@ inline uint64_t PairKey(uint32_t a, uint32_t b) {
 
 // Bullet's hook for the child shapes of compounds: false for a pair of ignored colliders.
 bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b);
+
+// A body's rest thresholds from its energy per kilogram: a speed v carries v^2 / 2 of it.
+inline void ApplySleepThreshold(btRigidBody& rigid, float energyPerKilogram) {
+    const float speed = std::sqrt(2.0f * std::max(energyPerKilogram, 0.0f));
+    rigid.setSleepingThresholds(speed, speed);
+}
 
 // Pool sizes for our scale. Bullet's defaults (4,096 contact manifolds and as many collision algorithms,
 // about 4 MB) suit worlds far bigger than a street fight; a level has a few hundred touching pairs, a big

@@ -25,6 +25,37 @@ TEST_F(BodyTest, ADynamicBodyFallsAndRestsOnTheGroundUnlessThePairIsIgnored) {
     }
 }
 
+TEST_F(BodyTest, ABodyRestsOnlyOnceItsSpeedStaysUnderItsSleepThresholdForTwoSeconds) {
+    // A ball drifting at 0.5 m/s with no gravity and no drag: it rests only where that speed is below
+    // sqrt(2 x threshold), and then after two seconds, not before; a threshold edited at run time counts.
+    struct Case {
+        const char* name;
+        float threshold, editedTo;
+        bool sleepsAt1s, sleepsAt3s;
+    };
+    const Case cases[] = {
+        {"the default rests only what is nearly still", 0.005f, -1, false, false},
+        {"a ragdoll's rests below 0.8 m/s", 0.32f, -1, false, true},
+        {"raised while it drifts", 0.005f, 0.32f, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = &engine.CreateEmptyScene("Sleep");
+        SphereCollider& ball = Sphere("Ball", {0, 5, 0}, 0.5f);
+        Rigidbody& body = ball.gameObject().AddComponent<Rigidbody>();
+        body.useGravity = false;
+        body.angularDrag = 0.0f;
+        body.sleepThreshold = c.threshold;
+        Steps(1);
+        body.SetVelocity({0.5f, 0, 0});
+        if (c.editedTo >= 0) body.sleepThreshold = c.editedTo;
+        Steps(50);
+        EXPECT_EQ(body.IsSleeping(), c.sleepsAt1s);
+        Steps(100);
+        EXPECT_EQ(body.IsSleeping(), c.sleepsAt3s);
+    }
+}
+
 TEST_F(BodyTest, IgnoringAPairMidContactLetsTheBodyDrop) {
     BoxCollider& ground = Ground();
     BoxCollider& crate = Box("Crate", {0, 0.5f, 0});
