@@ -85,7 +85,13 @@ void PhysicsWorld::Impl::EnsureFresh() {
     if (!staleBounds.empty()) RefreshBounds(false);
     const Engine* engine = Engine::CurrentOrNull();
     const bool settled = !structureDirty && !jointsDirty;
-    if (fresh && engine && engine->FrameCount() == freshFrame && settled) return;
+    if (fresh && engine && engine->FrameCount() == freshFrame) {
+        // Later in a frame the poses stay as its first query saw them: only what was added or rebuilt since
+        // is built, from its transforms as they are now. A walk of every record here made each shot of a
+        // crowd (a pooled bullet joining the world) cost a whole sync.
+        if (!settled) ApplyStructure();
+        return;
+    }
     // No transform moved since the world was last in step with them, and nothing waits to be built: the
     // first query of a frame costs what a later one does. (Fields edited by hand, such as a size, are
     // taken at the next step or SyncTransforms.)

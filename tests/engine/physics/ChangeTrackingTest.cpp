@@ -71,6 +71,27 @@ TEST_F(ChangeTrackingTest, TheFirstQueryOfAFrameSeesEveryKindOfMoveMadeSinceTheL
     }
 }
 
+TEST_F(ChangeTrackingTest, AColliderJoiningLaterInAFrameIsBuiltWhereItIsAndTheRestKeepTheFramesPoses) {
+    // A pooled bullet taken out mid-frame: the next query builds it, and reads nothing else again.
+    BoxCollider& box = Box("Box", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    BoxCollider& spare = Box("Spare", {0, 0, 0}, {0.5f, 0.5f, 0.5f});
+    Rigidbody& spareBody = spare.gameObject().AddComponent<Rigidbody>();
+    spareBody.isKinematic = true;
+    spare.gameObject().SetActive(false);
+    engine.Frame();
+    ASSERT_EQ(HitAt(0, 0), &box);
+    box.transform().SetPosition({5, 0, 0});
+    spare.transform().SetPosition({-5, 0, 0});
+    spare.gameObject().SetActive(true);
+    EXPECT_EQ(HitAt(-5, 0), &spare) << "built at its pose now";
+    EXPECT_EQ(HitAt(0, 0), &box) << "still where the frame's first query saw it";
+    EXPECT_EQ(HitAt(5, 0), nullptr);
+    engine.Frame();
+    EXPECT_EQ(HitAt(5, 0), &box);
+    EXPECT_EQ(HitAt(0, 0), nullptr);
+    EXPECT_EQ(HitAt(-5, 0), &spare);
+}
+
 TEST_F(ChangeTrackingTest, AKinematicBodyBelowAFallingOneIsWhereItsParentTookItAtTheNextFramesQuery) {
     Rigidbody& faller = Object("Faller", {0, 10, 0}).AddComponent<Rigidbody>();
     Sphere("Ball", Vector3::Zero(), 0.2f, &faller.transform());
