@@ -82,7 +82,10 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     ColliderRecord* r = colliders.Get(c.slot_);
     if (!r || r->collider != &c) return;
     // Leaves are reported at once, while the collider still exists, so the other side's lists stay true.
-    std::vector<TriggerEvent> exits;
+    // A leave's handler may remove colliders in turn: each depth has a kept list of its own.
+    if (exitLists.size() <= removalDepth) exitLists.emplace_back();
+    std::vector<TriggerEvent>& exits = exitLists[removalDepth];
+    exits.clear();
     DropPairsOf(*r, exits);
     Unplace(*r, false);  // an entry queued earlier stays behind, stale by its serial
     RemoveStandalone(*r);
@@ -91,6 +94,11 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     colliders.Remove(c.slot_);
     c.world_ = nullptr;
     c.slot_ = -1;
+    struct Nested {
+        size_t& depth;
+        explicit Nested(size_t& d) : depth(d) { ++depth; }
+        ~Nested() { --depth; }
+    } nested(removalDepth);
     for (const TriggerEvent& e : exits) Deliver(e, false);
 }
 

@@ -17,6 +17,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -251,6 +252,10 @@ struct PhysicsWorld::Impl {
     // Placed colliders by kind, in slot order: those that stand alone (no body: they sync on their own) and
     // the triggers (the trigger pass and the sweeps walk only these).
     std::vector<int> standaloneSlots, triggerSlots, syncScratch;
+    // The leaves a removal reports, one kept list per nesting depth (a leave's handler may remove more);
+    // a deque, so a deeper list's arrival moves no shallower one.
+    std::deque<std::vector<physics_detail::TriggerEvent>> exitLists;
+    size_t removalDepth = 0;
     std::vector<int> movedCompounds;   // body slots whose compound had a child moved in this sync
     std::vector<int> attachedScratch;  // collider slots, while a body lets go of them
     std::vector<int> jointQueue, jointWork, activeJoints, waitingJoints;  // joint slots

@@ -1,10 +1,21 @@
 // Trigger enter and leave callbacks, on both objects, driven by real Bullet worlds.
+#include <utility>
+
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace ks::test {
 namespace {
 
 using Events = std::vector<std::string>;
+
+// On a leave, takes another object out of the world: a removal that reports leaves inside a removal's.
+class DeactivateOnLeave : public Component {
+public:
+    GameObject* other = nullptr;
+    void OnTriggerExit(Collider&) override {
+        if (other) std::exchange(other, nullptr)->SetActive(false);
+    }
+};
 
 class TriggerTest : public PhysicsTest {
 protected:
@@ -80,6 +91,23 @@ TEST_F(TriggerTest, DisablingEitherColliderReportsALeaveToBothObjects) {
         Steps(2);
         EXPECT_EQ(Of(zone).size(), 2u);
     }
+}
+
+TEST_F(TriggerTest, ALeaveThatTakesAnotherObjectOutReportsEveryLeaveOfBoth) {
+    // Two zones, each with a mover inside two triggers; the first mover's leaves take the second mover out.
+    BoxCollider& zoneA = Probed("Zone A", Vector3::Zero(), true, false);
+    BoxCollider& zoneA2 = Probed("Zone A2", {0.2f, 0, 0}, true, false);
+    BoxCollider& zoneB = Probed("Zone B", {10, 0, 0}, true, false);
+    BoxCollider& zoneB2 = Probed("Zone B2", {10.2f, 0, 0}, true, false);
+    BoxCollider& first = Probed("First", {0.3f, 0, 0}, false, true);
+    BoxCollider& second = Probed("Second", {10.3f, 0, 0}, false, true);
+    zoneA.gameObject().AddComponent<DeactivateOnLeave>().other = &second.gameObject();
+    Steps(1);
+    first.gameObject().SetActive(false);
+    EXPECT_EQ(Of(zoneA), (Events{"enter First", "exit First"}));
+    EXPECT_EQ(Of(zoneA2), (Events{"enter First", "exit First"})) << "the outer removal's leaves all arrive";
+    EXPECT_EQ(Of(zoneB), (Events{"enter Second", "exit Second"}));
+    EXPECT_EQ(Of(zoneB2), (Events{"enter Second", "exit Second"}));
 }
 
 TEST_F(TriggerTest, DestroyingInsideReportsALeave) {
