@@ -1,7 +1,8 @@
 // Saving the game data allocates nothing once warm: the first save grows the kept text, path and
 // temporary name (and so shows that the counter counts), and every later save of a grid of that size,
 // the same or changed in place as the merge manager changes it, allocates nothing. The file still holds
-// the whole record each time.
+// the whole record each time. A kept record writer does the same for floats and strings (the project
+// settings), whose spelling and escaping go through the JSON library's scalar serializer.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "engine/EngineTypes.h"
+#include "engine/assets/ProjectSettings.h"
 #include "engine/assets/RecordJson.h"
 #include "engine/assets/TypeRegistry.h"
 #include "engine/services/DataFolder.h"
@@ -77,6 +79,20 @@ TEST_F(SaveTest, OnlyTheFirstSaveOfAGridAllocates) {
         EXPECT_EQ(AllocationsOf([&] { DataJson::WriteToJson(data); }), 0);
         ExpectSaved(data);
     }
+}
+
+TEST_F(SaveTest, AKeptRecordWriterWritesFloatsAndStringsAgainWithoutAllocating) {
+    const TypeInfo* type = TypeRegistry::Instance().Find<ProjectSettings>();
+    ASSERT_NE(type, nullptr);
+    ProjectSettings settings = ProjectSettings::BuiltIn();
+    settings.tags.push_back("a \"quoted\" tag\n\xff");
+    settings.fixedTimestep = 1.f / 60;
+    RecordJson::Writer writer;
+    const std::string expected = RecordJson::WriteErased(*type, &settings);
+    EXPECT_GT(AllocationsOf([&] { writer.WriteErased(*type, &settings); }), 0);
+    std::string_view text;
+    EXPECT_EQ(AllocationsOf([&] { text = writer.WriteErased(*type, &settings); }), 0);
+    EXPECT_EQ(text, expected);
 }
 
 }  // namespace
