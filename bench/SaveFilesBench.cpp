@@ -2,16 +2,21 @@
 // GameData.json of about 10 MB, read at start-up and written on every change.
 // Goal: each read or write takes well under a second, growing linearly with the file (the JSON reader
 // once took 54 s for a 4.3 MB prefs.json: a lookup per key that was linear in the keys before it).
+// The game's own save (DataJson::WriteToJson, a grid of 14 slots as a fight has it, every 15 s and on each
+// change) is also measured whole, file replacement included: allocs/save is 0 once it is warm.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "bench/support/AllocationCounter.h"
 #include "engine/EngineTypes.h"
 #include "engine/assets/RecordJson.h"
+#include "engine/services/DataFolder.h"
 #include "engine/services/Files.h"
 #include "engine/services/PreferenceStore.h"
+#include "persistence/DataJson.h"
 #include "persistence/GameData.h"
 #include "persistence/PersistenceTypes.h"
 
@@ -75,6 +80,24 @@ void BM_ReadGameData(benchmark::State& state) {
     state.counters["MB"] = static_cast<double>(text.size()) / 1e6;
 }
 BENCHMARK(BM_ReadGameData)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// GameData.json written as the game saves it, `slots` entries, after one warm-up save.
+void BM_SaveGameData(benchmark::State& state) {
+    RegisterEngineTypes(TypeRegistry::Instance());
+    RegisterPersistenceTypes(TypeRegistry::Instance());
+    BenchFolder folder;
+    DataFolder::SetOverride(folder.path);
+    GameData data;
+    for (int i = 0; i < state.range(0); ++i)
+        data.slotsData.push_back({i % 3 == 0, i, i % 7, MergableType::Outfit});
+    DataJson::WriteToJson(data);
+    const uint64_t before = bench::AllocationCount();
+    for (auto _ : state) DataJson::WriteToJson(data);
+    state.counters["allocs/save"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+    DataFolder::SetOverride("");
+}
+BENCHMARK(BM_SaveGameData)->Arg(14)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ks

@@ -63,16 +63,23 @@ const TypeInfo* RecordType(const std::type_info& type) {
     return info;
 }
 
+// Saves come every few seconds in a fight, which allocates nothing once warm: the path and the text are
+// written into storage kept from one save to the next.
 void WriteRecord(const TypeInfo& type, const void* record) {
-    const std::string path = GetFile();
+    static std::string path;
+    path.assign(DataFolder::Path());
+    path += '/';
+    path += dataName;
+    path += ".json";
     if (auto kept = KeptFiles().find(path); kept != KeptFiles().end()) {
         if (!kept->second.skipLogged)
             Log::Warning("Not saving the game data: " + path + " could not be read and is kept as it is");
         kept->second.skipLogged = true;
         return;
     }
-    std::string error;
-    if (!Files::WriteAtomic(path, RecordJson::WriteErased(type, record), &error)) {
+    std::string error;  // written only on failure
+    static RecordJson::Writer writer;
+    if (!Files::WriteAtomic(path, writer.WriteErased(type, record), &error)) {
         Log::Error("Could not write " + path + ": " + error);
         return;
     }

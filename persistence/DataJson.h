@@ -6,6 +6,8 @@
 // - Writes are atomic (a temporary file renamed over the old one), so a crash mid-write leaves either the
 //   old file or the new one, never half of one. A failed write is logged as an error; the record in
 //   memory is unaffected and the next write tries again.
+// - A fight saves every 15 s and on every change, so a write streams the record into text kept from the
+//   last write and builds the path in kept storage: once warm it makes no heap allocation.
 // - A file that exists but does not parse is moved aside to GameData.json.corrupt (then .corrupt.1, .2,
 //   ... so no earlier copy is replaced) with a warning naming the file and the parse error, and is then
 //   treated as missing, so the game starts from the default record instead of failing on every start.

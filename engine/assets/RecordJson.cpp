@@ -4,10 +4,6 @@
 
 namespace ks::RecordJson {
 
-std::string WriteErased(const TypeInfo& type, const void* record) {
-    return detail::WriteRecordText(type, record);
-}
-
 bool ReadErased(const TypeInfo& type, std::string_view text, void* out, std::string* error) {
     AssetError e;
     if (detail::ReadRecordText(type, text, out, detail::JsonMode::Record, "", e)) return true;

@@ -19,7 +19,10 @@
 //     }
 // Reading tolerates extra keys, fills missing ones with the defaults of a fresh record, accepts
 // enumeration names as well as integers, and leaves `out` untouched on error.
+// Writing streams the record into text (no JSON tree); a Writer keeps that text's storage, so a file
+// saved again and again while the game runs allocates nothing once the Writer has held it once.
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,6 +32,23 @@ namespace ks::RecordJson {
 
 // The record as text (type must be a registered record or data asset type).
 std::string WriteErased(const TypeInfo& type, const void* record);
+
+// Writes records into text it keeps: the same text as WriteErased, without allocating once its storage
+// has grown to the record's size.
+class Writer {
+public:
+    Writer();
+    ~Writer();
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    // The record's text, valid until the next write.
+    std::string_view WriteErased(const TypeInfo& type, const void* record);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 // Reads text into out; false with a message ("slotsData[1].slotIndex: expected an integer") on error.
 bool ReadErased(const TypeInfo& type, std::string_view text, void* out, std::string* error);
 

@@ -30,6 +30,7 @@ bool Parse(std::string_view text, Json& out, std::string& error, std::string* wh
 bool ParseKeepingFirst(std::string_view text, Json& out, std::string& error,
                        std::vector<std::string>& repeated, std::string* where = nullptr);
 // Canonical layout: 4-space indentation, short scalar arrays and {"ref"}/{"asset"} objects on one line.
+// (JsonWriter.h writes the same layout without a tree.)
 std::string Print(const Json& value);
 // A float as the JSON number that prints in its shortest exact form (-0 as 0, infinities clamped).
 Json FloatValue(float value);

@@ -38,15 +38,27 @@ std::string Reason(const char* what, const std::string& path) {
 constexpr std::string_view kTempInfix = ".tmp-";
 constexpr size_t kTempRandomLength = 6;  // the XXXXXX of mkstemp
 
-std::string FolderOf(const std::string& path) {
+// The folder of path, into out (kept storage: a save allocates nothing once warm).
+void FolderOf(const std::string& path, std::string& out) {
     const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+    // assign(const char*, n), not assign("."): g++ 12 sees a false overlap in the latter (-Werror=restrict).
+    if (slash == std::string::npos)
+        out.assign(".", 1);
+    else
+        out.assign(path.data(), slash == 0 ? 1 : slash);
+}
+
+std::string FolderOf(const std::string& path) {
+    std::string folder;
+    FolderOf(path, folder);
+    return folder;
 }
 
 // A rename is durable only once the folder entry is on disk.
 bool SyncFolder(const std::string& path) {
-    const int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    thread_local std::string folder;
+    FolderOf(path, folder);
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
     int result = fsync(fd);
     while (result != 0 && errno == EINTR) result = fsync(fd);
@@ -83,8 +95,12 @@ bool WriteAtomic(const std::string& path, std::string_view text, std::string* er
         if (error) *error = std::move(reason);
         return false;
     };
-    // The temporary lives beside the target so the rename stays on one file system.
-    std::string temp = path + std::string(kTempInfix) + std::string(kTempRandomLength, 'X');
+    // The temporary lives beside the target so the rename stays on one file system. Its name is built in
+    // storage kept from one write to the next, as the game saves its data while it plays.
+    thread_local std::string temp;
+    temp.assign(path);
+    temp += kTempInfix;
+    temp.append(kTempRandomLength, 'X');
     if (Injected(AtomicWriteStep::Create, path)) return fail("cannot create a temporary file for " + path);
     const int fd = mkstemp(temp.data());
     if (fd < 0) return fail(Reason("cannot create a temporary file for", path));

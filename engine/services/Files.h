@@ -4,6 +4,8 @@
 // - WriteAtomic writes a temporary file in the target's folder (<target>.tmp-XXXXXX), flushes and fsyncs
 //   it, renames it over the target and fsyncs the folder: a crash or failure at any point leaves either
 //   the old file or the new one, whole, and once it returns true the new one survives a power cut too.
+//   The temporary's and the folder's names are built in storage kept per thread, so a successful write
+//   makes no heap allocation once warm (the game saves while it plays).
 // - A process killed mid-write leaves its temporary behind; RemoveStaleTemporaries clears exactly those
 //   of one target (and nothing else), for a store to call when it opens its file.
 // - Tests inject a failure at any step through SetFailureHook; the temporary file is always removed.

@@ -13,7 +13,8 @@ namespace ks::detail {
 
 enum class JsonMode { Asset, Record };
 
-// A record with every field (record mode).
+// A record with every field (record mode), through the JSON tree and json::Print; RecordJson streams
+// the same bytes without the tree.
 std::string WriteRecordText(const TypeInfo& type, const void* record);
 // Reads a record into a fresh value, then moves it into out (out untouched on error).
 bool ReadRecordText(const TypeInfo& type, std::string_view text, void* out, JsonMode mode,

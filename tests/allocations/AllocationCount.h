@@ -1,0 +1,19 @@
+#pragma once
+// The allocation-count test program's own operator new counts the heap allocations of this thread while
+// a measured call runs (AllocationCount.cpp); nothing else is counted, gtest's own work included.
+
+namespace ks::test {
+
+void StartCountingAllocations();
+// The allocations since StartCountingAllocations.
+long StopCountingAllocations();
+
+// Heap allocations made while fn runs.
+template <class F>
+long AllocationsOf(F&& fn) {
+    StartCountingAllocations();
+    fn();
+    return StopCountingAllocations();
+}
+
+}  // namespace ks::test
