@@ -41,6 +41,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Scene& scene_) : owner(owner_), s
     mergedPairs.reserve(kTriggerRoom);
     stepExits.reserve(kTriggerRoom);
     stepEnters.reserve(kTriggerRoom);
+    // And for the joints of the ragdolls a fight makes limp: their lists would grow at the first deaths.
+    constexpr size_t kJointRoom = 256;
+    for (std::vector<int>* list : {&jointQueue, &jointWork, &activeJoints, &waitingJoints})
+        list->reserve(kJointRoom);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -133,8 +137,11 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
     b.world_ = &owner;
     b.slot_ = slot;
     ++bodySetVersion;  // nearest bodies above may change
-    if (staleBounds.capacity() < static_cast<size_t>(bodies.Extent()))
-        staleBounds.reserve(2 * static_cast<size_t>(bodies.Extent()));  // no growth mid-fight
+    // No growth mid-fight: room for every body, as each may be written back once the dead go limp.
+    if (staleBounds.capacity() < static_cast<size_t>(bodies.Extent())) {
+        staleBounds.reserve(2 * static_cast<size_t>(bodies.Extent()));
+        writeOrder.reserve(2 * static_cast<size_t>(bodies.Extent()));
+    }
     // Colliders below it that belonged to a body further up (or were static) now move with this one; in
     // slot order, as they are queued to be placed again.
     std::vector<int>& below = attachedScratch;
