@@ -1,7 +1,7 @@
 #pragma once
 // KerbsideHooks: what the kerbside program hands the runner: the game's types, the bot of --autoplay,
 // the game's own options (--level-list), and the fights as the part of a run --stats measures on its own.
-// The program adds its heap counter (HeapCounter.h); tests use these hooks without it.
+// The program adds its heap counter (engine/heapcount); tests use these hooks without it.
 
 #include "engine/runner/GameRunner.h"
 

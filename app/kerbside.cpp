@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/HeapCounter.h"
 #include "app/KerbsideHooks.h"
+#include "engine/heapcount/HeapCount.h"
 #include "engine/runner/GameRunner.h"
 #include "engine/runner/RunOptions.h"
 
@@ -38,7 +38,7 @@ private:
 
 int main(int argc, char** argv) {
     ks::GameHooks hooks = ks::app::KerbsideHooks();
-    hooks.heapAllocations = ks::app::HeapAllocations;
+    hooks.heapAllocations = ks::heap::Allocations;
     ks::CommandLineResult parsed = ks::ParseCommandLine(argc, argv, hooks.options);
     if (!parsed.options) {
         if (parsed.exitCode == 0) {

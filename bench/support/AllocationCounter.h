@@ -1,9 +1,10 @@
 #pragma once
-// Counts heap allocations of the whole program (global operator new is replaced in AllocationCounter.cpp).
+// Counts heap allocations of the whole program (every benchmark links the heap counter, HeapCount.h).
 // Benchmarks read the count before and after the measured loop and report the difference as a counter.
 
-#include <cstddef>
 #include <cstdint>
+
+#include "engine/heapcount/HeapCount.h"
 
 namespace ks::bench {
 // Allocations made by this program so far through operator new.
@@ -14,6 +15,6 @@ uint64_t AllocationCount();
 uint64_t BulletAllocationCount();
 // Called on every counted allocation while set (none: the default), to find where allocations come from.
 // What the hook itself allocates is neither counted nor hooked.
-using AllocationHook = void (*)(std::size_t size);
+using AllocationHook = heap::Hook;
 void SetAllocationHook(AllocationHook hook);
 }  // namespace ks::bench

@@ -1,48 +1,18 @@
 #include "tests/allocations/AllocationCount.h"
 
-#include <cstdlib>
-#include <new>
-
-namespace {
-thread_local bool t_counting = false;
-thread_local long t_allocations = 0;
-
-void* Allocate(std::size_t size) {
-    if (t_counting) ++t_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    return Allocate(size);
-}
-void* operator new[](std::size_t size) {
-    return Allocate(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "engine/heapcount/HeapCount.h"
 
 namespace ks::test {
+namespace {
+thread_local uint64_t t_start = 0;
+}  // namespace
 
 void StartCountingAllocations() {
-    t_allocations = 0;
-    t_counting = true;
+    t_start = heap::ThreadAllocations();
 }
 
 long StopCountingAllocations() {
-    t_counting = false;
-    return t_allocations;
+    return static_cast<long>(heap::ThreadAllocations() - t_start);
 }
 
 }  // namespace ks::test

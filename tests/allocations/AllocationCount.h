@@ -1,6 +1,6 @@
 #pragma once
-// The allocation-count test program's own operator new counts the heap allocations of this thread while
-// a measured call runs (AllocationCount.cpp); nothing else is counted, gtest's own work included.
+// The allocation-count test program links the heap counter (HeapCount.h) and measures a call by the heap
+// allocations of this thread while it runs; nothing else is counted, gtest's own work included.
 
 namespace ks::test {
 

@@ -1,4 +1,4 @@
-#include "app/HeapCounter.h"
+#include "engine/heapcount/HeapCount.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -7,46 +7,60 @@
 namespace {
 
 std::atomic<uint64_t> g_allocations{0};
+std::atomic<ks::heap::Hook> g_hook{nullptr};
+thread_local uint64_t t_allocations = 0;
+thread_local bool t_inHook = false;
 
-void* Allocate(std::size_t size) {
+void Count(std::size_t size) {
+    if (t_inHook) return;
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
+    if (ks::heap::Hook hook = g_hook.load(std::memory_order_relaxed)) {
+        t_inHook = true;
+        hook(size);
+        t_inHook = false;
+    }
+}
+
+void* Allocate(std::size_t size) noexcept {
+    Count(size);
     return std::malloc(size ? size : 1);
 }
 
-void* AllocateOrThrow(std::size_t size) {
-    if (void* p = Allocate(size)) return p;
-    throw std::bad_alloc();
-}
-
-void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+void* AllocateAligned(std::size_t size, std::align_val_t alignment) noexcept {
+    Count(size);
     const std::size_t align = static_cast<std::size_t>(alignment);
     // aligned_alloc wants a size that is a multiple of the alignment.
     const std::size_t rounded = (size + align - 1) / align * align;
     return std::aligned_alloc(align, rounded ? rounded : align);
 }
 
-void* AllocateAlignedOrThrow(std::size_t size, std::align_val_t alignment) {
-    if (void* p = AllocateAligned(size, alignment)) return p;
-    throw std::bad_alloc();
+void* OrThrow(void* p) {
+    if (!p) throw std::bad_alloc();
+    return p;
 }
 
 }  // namespace
 
-namespace ks::app {
+namespace ks::heap {
 
-uint64_t HeapAllocations() {
+uint64_t Allocations() {
     return g_allocations.load(std::memory_order_relaxed);
 }
+uint64_t ThreadAllocations() {
+    return t_allocations;
+}
+void SetHook(Hook hook) {
+    g_hook.store(hook, std::memory_order_relaxed);
+}
 
-}  // namespace ks::app
+}  // namespace ks::heap
 
-// Every replaceable form: plain, array, nothrow and aligned; the deletes free what malloc gave.
 void* operator new(std::size_t size) {
-    return AllocateOrThrow(size);
+    return OrThrow(Allocate(size));
 }
 void* operator new[](std::size_t size) {
-    return AllocateOrThrow(size);
+    return OrThrow(Allocate(size));
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return Allocate(size);
@@ -55,10 +69,10 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return Allocate(size);
 }
 void* operator new(std::size_t size, std::align_val_t alignment) {
-    return AllocateAlignedOrThrow(size, alignment);
+    return OrThrow(AllocateAligned(size, alignment));
 }
 void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return AllocateAlignedOrThrow(size, alignment);
+    return OrThrow(AllocateAligned(size, alignment));
 }
 void* operator new(std::size_t size, std::align_val_t alignment, const std::nothrow_t&) noexcept {
     return AllocateAligned(size, alignment);
