@@ -31,10 +31,13 @@ Component* Counterpart(const Component& original, const GameObject& object) {
     size_t index = 0;
     for (const auto& c : original.gameObject().Components()) {
         if (c.get() == &original) break;
-        if (typeid(*c) == typeid(original)) ++index;
+        const Component& other = *c;
+        if (typeid(other) == typeid(original)) ++index;
     }
-    for (const auto& c : object.Components())
-        if (typeid(*c) == typeid(original) && index-- == 0) return c.get();
+    for (const auto& c : object.Components()) {
+        const Component& candidate = *c;
+        if (typeid(candidate) == typeid(original) && index-- == 0) return c.get();
+    }
     return nullptr;
 }
 

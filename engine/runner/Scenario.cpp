@@ -1,7 +1,9 @@
 #include "engine/runner/Scenario.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -96,6 +98,9 @@ struct Reader {
             return error.empty() ? Fail(path + ".x", "a number") : false;
         if (!j.contains("y") || !ReadNumber(j["y"], path + ".y", y))
             return error.empty() ? Fail(path + ".y", "a number") : false;
+        // Screen points are floats: a coordinate beyond a float's range would become infinite.
+        if (std::abs(x) > std::numeric_limits<float>::max()) return Fail(path + ".x", "a screen coordinate");
+        if (std::abs(y) > std::numeric_limits<float>::max()) return Fail(path + ".y", "a screen coordinate");
         step.point = {static_cast<float>(x), static_cast<float>(y)};
         step.pointerState = "move";
         if (j.contains("state")) {
