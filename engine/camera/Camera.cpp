@@ -4,24 +4,13 @@
 
 #include "engine/camera/Screen.h"
 #include "engine/runtime/Engine.h"
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Transform.h"
 
 namespace ks {
 namespace {
-
-Camera* FindMain(const Transform& t) {
-    const GameObject& object = t.gameObject();
-    if (!object.ActiveInHierarchy()) return nullptr;
-    if (object.CompareTag(Camera::kMainCameraTag)) {
-        for (const auto& c : object.Components())
-            if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->Enabled()) return camera;
-    }
-    for (const Transform* child : t.Children())
-        if (Camera* camera = FindMain(*child)) return camera;
-    return nullptr;
-}
 
 // Keeps a depth away from zero so that projecting a point in the camera's plane stays finite.
 float SafeDepth(float z) {
@@ -39,9 +28,13 @@ Camera* Camera::Main() {
 }
 
 Camera* Camera::Main(const Scene& scene) {
-    for (const Transform* root : scene.Roots())
-        if (Camera* camera = FindMain(*root)) return camera;
-    return nullptr;
+    const auto tagged = [](const Camera& c) { return c.gameObject().CompareTag(kMainCameraTag); };
+    const std::vector<Camera*>& found = ComponentList<Camera>::Enabled(scene, tagged);
+    return found.empty() ? nullptr : found.front();
+}
+
+void Camera::Attached() {
+    ComponentList<Camera>::Join(*this);
 }
 
 float Camera::Aspect() const {

@@ -7,8 +7,8 @@
 // - A world point's screen z is its depth: the distance in front of the camera along its forward axis.
 // - Nothing is cached: every query reads the transform and the screen size, so a moved camera or a
 //   resized screen is seen at once.
-// - The main camera is found by walking the scene (no allocation); it is cheap for scenes of hundreds of
-//   objects, and callers that need it every frame keep a Ref.
+// - Cameras list themselves in the scene's ComponentList<Camera>, so finding the main camera or every
+//   camera reads that list, not the whole scene.
 
 #include "engine/math/Math.h"
 #include "engine/math/Ray.h"
@@ -60,6 +60,9 @@ public:
     Matrix4x4 WorldToCameraMatrix() const;
     // Projection matrix: camera space to clip space (for a renderer).
     Matrix4x4 ProjectionMatrix() const;
+
+protected:
+    void Attached() override;
 
 private:
     // Camera-space direction (z = 1) or offset (orthographic, z = 0) of a screen point.

@@ -3,6 +3,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/input/ColliderPicking.h"
 #include "engine/input/Input.h"
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerReceivers.h"
@@ -24,14 +25,6 @@ GameObject* FindReceiverObject(GameObject& hit) {
     for (Transform* t = &hit.transform(); t; t = t->Parent())
         if (HasReceiver<I>(t->gameObject())) return &t->gameObject();
     return nullptr;
-}
-
-void CollectCameras(const Transform& t, std::vector<Camera*>& out) {
-    const GameObject& object = t.gameObject();
-    if (!object.ActiveInHierarchy()) return;
-    for (const auto& c : object.Components())
-        if (auto* camera = dynamic_cast<Camera*>(c.get()); camera && camera->Enabled()) out.push_back(camera);
-    for (const Transform* child : t.Children()) CollectCameras(*child, out);
 }
 
 }  // namespace
@@ -114,7 +107,8 @@ GameObject* PointerDispatcher::PickCollider(Scene& scene, const Vector2& positio
 
 void PointerDispatcher::SortedCameras(Scene& scene) {
     cameras_.clear();
-    for (const Transform* root : scene.Roots()) CollectCameras(*root, cameras_);
+    const std::vector<Camera*>& enabled = ComponentList<Camera>::Enabled(scene);
+    cameras_.assign(enabled.begin(), enabled.end());
     // Insertion sort (no allocation, few cameras): greater depth first; at equal depth the later one,
     // which draws on top, comes first.
     for (size_t i = 1; i < cameras_.size(); ++i) {

@@ -136,7 +136,9 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
     bodyByObject.Set(object, slot);
     b.world_ = &owner;
     b.slot_ = slot;
-    ++bodySetVersion;  // nearest bodies above may change
+    // Only a body with children can become the nearest body above of another; a leaf (a pooled bullet, a
+    // dropped gun) spares every kinematic bone its search up the hierarchy.
+    if (!b.transform().Children().empty()) ++bodySetVersion;
     // No growth mid-fight: room for every body, as each may be written back once the dead go limp.
     if (staleBounds.capacity() < static_cast<size_t>(bodies.Extent())) {
         staleBounds.reserve(2 * static_cast<size_t>(bodies.Extent()));
@@ -169,7 +171,7 @@ void PhysicsWorld::Impl::RemoveBody(Rigidbody& b) {
     physics_detail::Prefetch(bodies.Get(b.slot_ + 1), sizeof(BodyRecord));  // likely next, as above
     nextRemovalHint = b.slot_ + 1;
     bodies.Remove(b.slot_);
-    ++bodySetVersion;
+    if (!b.transform().Children().empty()) ++bodySetVersion;  // as in AddBody
     b.world_ = nullptr;
     b.slot_ = -1;
     structureDirty = true;

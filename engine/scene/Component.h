@@ -96,6 +96,11 @@ public:
         return flags;
     }
 
+protected:
+    // Called once, when the component is attached to its object, before any lifecycle callback (and for
+    // dormant objects too): for engine components that keep a scene-wide list of their kind.
+    virtual void Attached() {}
+
 private:
     friend class GameObject;
     friend class Scene;

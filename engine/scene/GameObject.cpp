@@ -27,6 +27,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, uint8_t callbackFl
     component->callbackFlags_ = callbackFlags;
     Component& ref = *component;
     components_.push_back(std::move(component));
+    ref.Attached();
     if (!dormant_ && activeInHierarchy_ && !destroyPending_) scene_->EnableComponent(ref);
 }
 

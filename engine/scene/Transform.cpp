@@ -128,6 +128,28 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     gameObject().RefreshActiveInHierarchy();
 }
 
+namespace {
+
+int Depth(const Transform& t) {
+    int depth = 0;
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) ++depth;
+    return depth;
+}
+
+}  // namespace
+
+bool Transform::ComesBefore(const Transform& other) const {
+    const Transform* a = this;
+    const Transform* b = &other;
+    int depthA = Depth(*a), depthB = Depth(*b);
+    // An ancestor comes before everything below it.
+    while (depthA > depthB) a = a->parent_, --depthA;
+    while (depthB > depthA) b = b->parent_, --depthB;
+    if (a == b) return a == this && this != &other;  // one is above the other, or they are the same
+    while (a->parent_ != b->parent_) a = a->parent_, b = b->parent_;
+    return a->GetSiblingIndex() < b->GetSiblingIndex();
+}
+
 int Transform::GetSiblingIndex() const {
     const auto& list = parent_ ? parent_->children_ : gameObject().scene().Roots();
     auto it = std::find(list.begin(), list.end(), this);

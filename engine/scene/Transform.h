@@ -99,6 +99,9 @@ public:
     // A direct child by name, or a path of child names separated by '/'.
     Transform* Find(std::string_view nameOrPath) const;
     bool IsChildOf(const Transform& ancestor) const;
+    // True when this transform comes before `other` in hierarchy order (roots in order, each followed by
+    // its children in order): the order of every walk of the scene.
+    bool ComesBefore(const Transform& other) const;
     // Path of names from the scene root ("Level/Covers/Cover 1").
     std::string Path() const;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/camera/Screen.h"
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Transform.h"
 
@@ -27,6 +28,10 @@ Canvas* Canvas::RootCanvasOf(const Transform& t) {
     for (const Transform* at = &t; at; at = at->Parent())
         if (Canvas* c = at->gameObject().GetComponent<Canvas>()) found = c;
     return found;
+}
+
+void Canvas::Attached() {
+    ComponentList<Canvas>::Join(*this);
 }
 
 }  // namespace ks

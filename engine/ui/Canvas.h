@@ -8,6 +8,8 @@
 //   damage numbers) are only drawn, at their transform, and never hit.
 // - Several canvases draw in sortingOrder (greater on top), then in hierarchy order. A Canvas below
 //   another one is laid out as an ordinary rectangle of the outer one; only the outermost counts.
+// - Canvases list themselves in the scene's ComponentList<Canvas>: the pointer and the drawing find them
+//   without walking the scene.
 
 #include "engine/math/Vector2.h"
 #include "engine/scene/Component.h"
@@ -37,6 +39,9 @@ public:
 
     // The outermost Canvas on this object or above it, or nullptr.
     static Canvas* RootCanvasOf(const Transform& t);
+
+protected:
+    void Attached() override;
 };
 
 }  // namespace ks

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/scene/ComponentList.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -11,21 +12,21 @@
 namespace ks::UiRaycast {
 namespace {
 
-// Calls fn(canvas) for every outermost, enabled, screen-space canvas on an active object, in hierarchy order.
-template <class Fn>
-void ForEachCanvas(const Transform& t, Fn& fn) {
-    const GameObject& object = t.gameObject();
-    if (!object.ActiveInHierarchy()) return;
-    if (Canvas* canvas = object.GetComponent<Canvas>()) {
-        if (canvas->Enabled() && canvas->IsScreenSpace()) fn(*canvas);
-        return;  // a canvas below this one is part of its layout
-    }
-    for (const Transform* child : t.Children()) ForEachCanvas(*child, fn);
+// True when no object above t has a Canvas: a canvas below another one is part of its layout.
+bool Outermost(const Transform& t) {
+    for (const Transform* p = t.Parent(); p; p = p->Parent())
+        if (p->gameObject().GetComponent<Canvas>()) return false;
+    return true;
 }
 
+// Calls fn(canvas) for every outermost, enabled, screen-space canvas on an active object, in hierarchy order.
 template <class Fn>
 void ForEachCanvas(const Scene& scene, Fn&& fn) {
-    for (const Transform* root : scene.Roots()) ForEachCanvas(*root, fn);
+    // The first Canvas of an object stands for the object, as it does for the layout.
+    const auto drawn = [](const Canvas& c) {
+        return c.IsScreenSpace() && c.gameObject().GetComponent<Canvas>() == &c && Outermost(c.transform());
+    };
+    for (Canvas* canvas : ComponentList<Canvas>::Enabled(scene, drawn)) fn(*canvas);
 }
 
 // Calls fn(graphic, canvasRect) for every drawn graphic below t, in drawing order.

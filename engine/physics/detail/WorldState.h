@@ -248,7 +248,7 @@ struct PhysicsWorld::Impl {
     int followers = 0;            // kinematic bodies below a dynamic one, as of the last sync
     bool placedInSync = false;    // a body was built or switched during the last sync
     uint64_t syncPass = 0;        // counts syncs
-    uint64_t bodySetVersion = 1;  // moves on when a body comes or goes: nearest bodies above may change
+    uint64_t bodySetVersion = 1;  // moves on when a body with children comes or goes: nearest bodies above
     // Placed colliders by kind, in slot order: those that stand alone (no body: they sync on their own) and
     // the triggers (the trigger pass and the sweeps walk only these).
     std::vector<int> standaloneSlots, triggerSlots, syncScratch;

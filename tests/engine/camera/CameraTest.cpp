@@ -163,5 +163,33 @@ TEST(MainCameraTest, IsTheFirstEnabledCameraTaggedMainCamera) {
     EXPECT_EQ(Camera::Main(), disabled.GetComponent<Camera>()) << "earlier in hierarchy order once enabled";
 }
 
+// Looks for the main camera when it wakes, as the player does.
+struct MainCameraReader : Component {
+    Camera* seen = nullptr;
+    void Awake() override { seen = Camera::Main(); }
+};
+
+TEST(MainCameraTest, IsFoundFromAnEarlierObjectsAwakeAndFollowsTheHierarchy) {
+    Engine engine;
+    Scene& scene = engine.CreateEmptyScene("Test");
+    // A hierarchy woken at once, the reader first: the camera has not woken when the reader asks.
+    GameObject& player = scene.CreateDormant("Player");
+    auto& reader = player.AddComponent<MainCameraReader>();
+    GameObject& rig = scene.CreateDormant("Camera", &player.transform());
+    rig.SetTag(Camera::kMainCameraTag);
+    Camera& first = rig.AddComponent<Camera>();
+    scene.Wake(player);
+    EXPECT_EQ(reader.seen, &first);
+
+    GameObject& other = scene.CreateGameObject("Other Camera");
+    other.SetTag(Camera::kMainCameraTag);
+    Camera& second = other.AddComponent<Camera>();
+    EXPECT_EQ(Camera::Main(), &first);
+    other.transform().SetAsFirstSibling();
+    EXPECT_EQ(Camera::Main(), &second) << "a reordered hierarchy is seen at once";
+    scene.DestroyImmediate(other);
+    EXPECT_EQ(Camera::Main(), &first) << "a destroyed camera drops out";
+}
+
 }  // namespace
 }  // namespace ks

@@ -66,6 +66,28 @@ TEST_F(HierarchyTest, SiblingOrderAndPaths) {
     EXPECT_EQ(c.transform().Path(), "Root/B/C");
 }
 
+TEST_F(HierarchyTest, ComesBeforeIsTheOrderOfAWalk) {
+    // Root1 (A (A1, A2), B (B1)), Root2 (C): a walk visits Root1 A A1 A2 B B1 Root2 C.
+    GameObject& root1 = scene.CreateGameObject("Root1");
+    GameObject& a = scene.CreateGameObject("A", &root1.transform());
+    GameObject& a1 = scene.CreateGameObject("A1", &a.transform());
+    GameObject& a2 = scene.CreateGameObject("A2", &a.transform());
+    GameObject& b = scene.CreateGameObject("B", &root1.transform());
+    GameObject& b1 = scene.CreateGameObject("B1", &b.transform());
+    GameObject& root2 = scene.CreateGameObject("Root2");
+    GameObject& c = scene.CreateGameObject("C", &root2.transform());
+    const std::vector<GameObject*> walk = {&root1, &a, &a1, &a2, &b, &b1, &root2, &c};
+    for (size_t i = 0; i < walk.size(); ++i)
+        for (size_t j = 0; j < walk.size(); ++j) {
+            SCOPED_TRACE(walk[i]->Name() + " before " + walk[j]->Name());
+            EXPECT_EQ(walk[i]->transform().ComesBefore(walk[j]->transform()), i < j);
+        }
+    b.transform().SetAsFirstSibling();
+    EXPECT_TRUE(b1.transform().ComesBefore(a2.transform())) << "a reordered sibling takes its subtree along";
+    root2.transform().SetAsFirstSibling();
+    EXPECT_TRUE(c.transform().ComesBefore(a.transform())) << "roots in the scene's order";
+}
+
 TEST_F(HierarchyTest, LookupsFollowHierarchyOrderAndSkipInactiveUnlessAsked) {
     GameObject& root = scene.CreateGameObject("Root");
     GameObject& a = scene.CreateGameObject("A", &root.transform());
