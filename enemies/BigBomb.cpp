@@ -7,6 +7,11 @@
 
 namespace ks {
 
+void BigBomb::Awake() {
+    constexpr size_t kCrowdRoom = 128;  // a few enemies' bones, armour and guns within the blast
+    hits_.reserve(kCrowdRoom);
+}
+
 void BigBomb::Initialize() {
     Physics::SyncTransforms();
     const int count = Physics::OverlapSphereNonAlloc(transform().Position(), kRadius, hits_);

@@ -6,7 +6,8 @@
 //   and armour piece in range. A hit may set off another bomb (a bomber dying in the blast); that one has
 //   its own list, so this blast finishes its own.
 // - The bomb goes back to its pool 0.2 s later; its look comes from its template.
-// - The overlap list is kept between blasts, so a blast allocates nothing once it has grown.
+// - The overlap list is kept between blasts and starts with room for a crowd's body parts, so a blast
+//   allocates nothing.
 
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
     static constexpr float kReturnDelay = 0.2f;
 
     void Initialize();
+    void Awake() override;
 
 private:
     std::vector<Collider*> hits_;

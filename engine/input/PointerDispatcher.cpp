@@ -124,7 +124,9 @@ void PointerDispatcher::SortedCameras(Scene& scene) {
 
 PointerDispatcher::ScratchDepth::ScratchDepth(PointerDispatcher& owner)
     : owner_(owner), depth_(owner.depth_++) {
-    if (owner_.scratch_.size() <= depth_) owner_.scratch_.resize(depth_ + 1);
+    // Room for an object's components from the start, so that a press in a fight allocates nothing.
+    constexpr size_t kComponentRoom = 16;
+    if (owner_.scratch_.size() <= depth_) owner_.scratch_.emplace_back().reserve(kComponentRoom);
     List().clear();
 }
 

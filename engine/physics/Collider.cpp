@@ -8,6 +8,15 @@
 
 namespace ks {
 
+void Collider::Attached() {
+    countedBy_ = &scene().Service<PhysicsWorld>();
+    countedBy_->impl_->ExpectColliders(1);
+}
+
+Collider::~Collider() {
+    if (countedBy_) countedBy_->impl_->ExpectColliders(-1);
+}
+
 void Collider::OnEnable() {
     scene().Service<PhysicsWorld>().impl_->AddCollider(*this);
 }

@@ -36,9 +36,16 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    ~Collider() override;
+
+protected:
+    // Counts itself in the scene's world, which readies its record then (see PhysicsWorld::Impl).
+    void Attached() override;
 
 private:
     friend class PhysicsWorld;
+    // The world that counts this collider, from its attachment to its destruction.
+    PhysicsWorld* countedBy_ = nullptr;
     // Set while registered. The world is a scene service, destroyed after every object of its scene.
     PhysicsWorld* world_ = nullptr;
     int slot_ = -1;

@@ -22,6 +22,20 @@ using physics_detail::ColliderRecord;
 using physics_detail::JointRecord;
 using physics_detail::TriggerEvent;
 
+namespace {
+
+// Room for a busy fight's trigger pass and overlap queries from the start, so that a step rarely meets a
+// new high of pairs or candidates (each would grow a list: an allocation mid-fight).
+constexpr size_t kTriggerRoom = 256;
+
+// Room in a list for `count` entries, growing by doubling so that a load of many stays linear.
+template <class List>
+void Room(List& list, size_t count) {
+    if (list.capacity() < count) list.reserve(std::max(count, 2 * list.capacity()));
+}
+
+}  // namespace
+
 PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Scene& scene_) : owner(owner_), scene(scene_) {
     physics_detail::EnsureBulletMemory();  // the pooled allocator is linked into every program with a world
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
@@ -32,10 +46,12 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Scene& scene_) : owner(owner_), s
     // Process-wide hooks; the callback finds the right world through the shapes' records.
     gCompoundChildShapePairCallback = &physics_detail::ChildShapesMayTouch;
     gCompoundCompoundChildShapePairCallback = &physics_detail::ChildShapesMayTouch;
-    // Room for a busy fight's trigger pass from the start, so that a step rarely meets a new high of pairs
-    // or candidates (each would grow a list: an allocation mid-fight).
-    constexpr size_t kTriggerRoom = 256;
     candidates.reserve(kTriggerRoom);
+    overlapScratch.reserve(kTriggerRoom);
+    exitLists.emplace_back().reserve(kTriggerRoom);  // a removal's leaves; deeper lists when nested
+    constexpr size_t kColliderRoom = 32;             // a body's colliders while it is built or joins
+    buildScratch.reserve(kColliderRoom);
+    attachedScratch.reserve(kColliderRoom);
     pairs.reserve(kTriggerRoom);
     foundPairs.reserve(kTriggerRoom);
     mergedPairs.reserve(kTriggerRoom);
@@ -68,6 +84,34 @@ PhysicsWorld::Impl::~Impl() {
     });
 }
 
+void PhysicsWorld::Impl::ExpectColliders(int delta) {
+    if (delta <= 0) {
+        expectedColliders -= std::min(expectedColliders, static_cast<size_t>(-delta));
+        return;
+    }
+    expectedColliders += static_cast<size_t>(delta);
+    colliders.Stock(expectedColliders, [](ColliderRecord&) {});
+    for (auto* list : {&pending, &placing}) Room(*list, expectedColliders);
+    for (auto* list : {&standaloneSlots, &triggerSlots}) Room(*list, expectedColliders);
+}
+
+void PhysicsWorld::Impl::ExpectBodies(int delta) {
+    if (delta <= 0) {
+        expectedBodies -= std::min(expectedBodies, static_cast<size_t>(-delta));
+        return;
+    }
+    expectedBodies += static_cast<size_t>(delta);
+    // A fresh body's lists start with room for a ragdoll bone's or a gun's few colliders and joints.
+    bodies.Stock(expectedBodies, [](BodyRecord& b) {
+        b.solids.reserve(4);
+        b.triggers.reserve(2);
+        b.joints.reserve(4);
+    });
+    bodyByObject.Reserve(expectedBodies);
+    Room(staleBounds, 2 * expectedBodies);
+    Room(writeOrder, 2 * expectedBodies);
+}
+
 void PhysicsWorld::Impl::AddCollider(Collider& c) {
     std::unique_ptr<ColliderRecord> record = colliders.Take();
     record->owner = this;
@@ -87,7 +131,7 @@ void PhysicsWorld::Impl::RemoveCollider(Collider& c) {
     if (!r || r->collider != &c) return;
     // Leaves are reported at once, while the collider still exists, so the other side's lists stay true.
     // A leave's handler may remove colliders in turn: each depth has a kept list of its own.
-    if (exitLists.size() <= removalDepth) exitLists.emplace_back();
+    if (exitLists.size() <= removalDepth) exitLists.emplace_back().reserve(kTriggerRoom);
     std::vector<TriggerEvent>& exits = exitLists[removalDepth];
     exits.clear();
     DropPairsOf(*r, exits);

@@ -21,6 +21,15 @@ btRigidBody* Dynamic(BodyRecord* record) {
 
 }  // namespace
 
+void Rigidbody::Attached() {
+    countedBy_ = &scene().Service<PhysicsWorld>();
+    countedBy_->impl_->ExpectBodies(1);
+}
+
+Rigidbody::~Rigidbody() {
+    if (countedBy_) countedBy_->impl_->ExpectBodies(-1);
+}
+
 void Rigidbody::OnEnable() {
     scene().Service<PhysicsWorld>().impl_->AddBody(*this);
 }

@@ -72,9 +72,16 @@ public:
     // a body further up.
     void OnEnable() override;
     void OnDisable() override;
+    ~Rigidbody() override;
+
+protected:
+    // Counts itself in the scene's world, which readies its record then (see PhysicsWorld::Impl).
+    void Attached() override;
 
 private:
     friend class PhysicsWorld;
+    // The world that counts this body, from its attachment to its destruction.
+    PhysicsWorld* countedBy_ = nullptr;
     // Set while registered; the world is a scene service that outlives every object of its scene.
     PhysicsWorld* world_ = nullptr;
     int slot_ = -1;

@@ -57,6 +57,10 @@ public:
         --count_;
     }
     size_t Count() const { return count_; }
+    // Room for `count` keys, so that Set grows nothing until there are more.
+    void Reserve(size_t count) {
+        while (count * 2 > entries_.size()) Grow();
+    }
 
 private:
     struct Entry {

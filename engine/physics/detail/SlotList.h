@@ -6,6 +6,7 @@
 // worth keeping, such as its Bullet objects): a respawn builds on a despawned enemy's records, and a
 // removal neither frees nor, since the lists keep room for every slot, allocates.
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,24 @@ public:
             spare_.reserve(items_.capacity());
         }
         return static_cast<int>(items_.size()) - 1;
+    }
+    // Makes spare records, each readied by `ready`, until `total` exist (in use and spare), with room in the
+    // lists for all of them: done ahead, when what may join is made (a load, a spawn), so that its joining
+    // mid-fight allocates nothing.
+    template <class Ready>
+    void Stock(size_t total, Ready&& ready) {
+        const size_t have = static_cast<size_t>(count_) + spare_.size();
+        if (have >= total) return;
+        if (items_.capacity() < total) {
+            const size_t room = std::max(total, 2 * items_.capacity());
+            items_.reserve(room);
+            free_.reserve(room);
+            spare_.reserve(room);
+        }
+        for (size_t i = have; i < total; ++i) {
+            spare_.push_back(std::make_unique<T>());
+            ready(*spare_.back());
+        }
     }
     // The record becomes a spare; what it still holds must be out of Bullet's world.
     void Remove(int slot) {

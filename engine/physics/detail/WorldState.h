@@ -280,6 +280,13 @@ struct PhysicsWorld::Impl {
     uint64_t freshFrame = 0;
 
     // Registration (PhysicsWorld.cpp).
+    // Every collider and body attached in the scene counts here from its attachment to its destruction;
+    // the world keeps a record (in use or spare) and list room for each, made at the attachment (a load, a
+    // spawn, a pool's warming), so that joining later (a pooled bullet's first flight, a dropped gun)
+    // allocates nothing mid-fight.
+    void ExpectColliders(int delta);
+    void ExpectBodies(int delta);
+    size_t expectedColliders = 0, expectedBodies = 0;
     void AddCollider(Collider& c);
     void RemoveCollider(Collider& c);
     void ForgetCollider(Collider& c);
