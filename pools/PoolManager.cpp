@@ -78,6 +78,10 @@ Transform& PoolManager::GroupParent(PoolType type) {
     for (Transform* root : scene().Roots())
         if ((found = FindActiveNamed(*root, name))) break;
     if (!found) found = &scene().CreateGameObject(name).transform();
+    // Room for the kind's pool from the start: handing out more at once than before allocates nothing.
+    for (const PooledObject& entry : pooledObjects)
+        if (entry.poolType == type && entry.startingCreateCount > 0)
+            found->ReserveChildren(static_cast<size_t>(entry.startingCreateCount));
     if (cached) cached->Reset(found);
     return *found;
 }

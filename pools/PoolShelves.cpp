@@ -65,6 +65,9 @@ GameObject* PoolShelves<Kind>::HandOut(Kind kind, const Vector3& position, Trans
     } else {
         object = Grow(*entry, parent);
         if (!object) return nullptr;
+        // Room on the idle list for every object of the kind, now that growing allocates anyway: their
+        // return later in the fight allocates nothing.
+        idle->list.reserve(idle->list.size() + active->list.size() + 1);
     }
     CallObjectCreated(*object);
     object->transform().SetParent(parent, true);

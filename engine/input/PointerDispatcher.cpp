@@ -125,7 +125,7 @@ void PointerDispatcher::SortedCameras(Scene& scene) {
 PointerDispatcher::ScratchDepth::ScratchDepth(PointerDispatcher& owner)
     : owner_(owner), depth_(owner.depth_++) {
     // Room for an object's components from the start, so that a press in a fight allocates nothing.
-    constexpr size_t kComponentRoom = 16;
+    constexpr size_t kComponentRoom = 32;
     if (owner_.scratch_.size() <= depth_) owner_.scratch_.emplace_back().reserve(kComponentRoom);
     List().clear();
 }
