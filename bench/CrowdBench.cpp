@@ -52,16 +52,7 @@ Vector3 SwayAt(float t) {
     return {5.0f * std::sin(3.0f * t), 0.0f, 0.0f};
 }
 
-struct Counts {
-    uint64_t ops = 0, bullet = 0;
-    static Counts Now() { return {bench::AllocationCount(), bench::BulletAllocationCount()}; }
-    Counts operator-(const Counts& o) const { return {ops - o.ops, bullet - o.bullet}; }
-    Counts& operator+=(const Counts& o) {
-        ops += o.ops;
-        bullet += o.bullet;
-        return *this;
-    }
-};
+using Counts = bench::AllocationCounts;
 
 // The facade's side.
 struct Crowd {

@@ -60,16 +60,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Counts {
-    uint64_t ops = 0, bullet = 0;
-    static Counts Now() { return {bench::AllocationCount(), bench::BulletAllocationCount()}; }
-    Counts operator-(const Counts& o) const { return {ops - o.ops, bullet - o.bullet}; }
-    Counts& operator+=(const Counts& o) {
-        ops += o.ops;
-        bullet += o.bullet;
-        return *this;
-    }
-};
+using Counts = bench::AllocationCounts;
 
 // --- KS_ALLOC_TRACE: call stacks of allocations ---
 constexpr int kMaxDepth = 32;

@@ -17,4 +17,17 @@ uint64_t BulletAllocationCount();
 // What the hook itself allocates is neither counted nor hooked.
 using AllocationHook = heap::Hook;
 void SetAllocationHook(AllocationHook hook);
+
+// Both counts at once, for benchmarks that report operator new and Bullet's apart (needs
+// BulletAllocationCounter.cpp, as BulletAllocationCount does).
+struct AllocationCounts {
+    uint64_t ops = 0, bullet = 0;
+    static AllocationCounts Now() { return {AllocationCount(), BulletAllocationCount()}; }
+    AllocationCounts operator-(const AllocationCounts& o) const { return {ops - o.ops, bullet - o.bullet}; }
+    AllocationCounts& operator+=(const AllocationCounts& o) {
+        ops += o.ops;
+        bullet += o.bullet;
+        return *this;
+    }
+};
 }  // namespace ks::bench

@@ -28,6 +28,16 @@ namespace {
 // new high of pairs or candidates (each would grow a list: an allocation mid-fight).
 constexpr size_t kTriggerRoom = 256;
 
+// Moves a count by delta (never below 0); true when it grew, so that room must follow.
+bool Recount(size_t& count, int delta) {
+    if (delta <= 0) {
+        count -= std::min(count, static_cast<size_t>(-delta));
+        return false;
+    }
+    count += static_cast<size_t>(delta);
+    return true;
+}
+
 // Room in a list for `count` entries, growing by doubling so that a load of many stays linear.
 template <class List>
 void Room(List& list, size_t count) {
@@ -85,22 +95,14 @@ PhysicsWorld::Impl::~Impl() {
 }
 
 void PhysicsWorld::Impl::ExpectColliders(int delta) {
-    if (delta <= 0) {
-        expectedColliders -= std::min(expectedColliders, static_cast<size_t>(-delta));
-        return;
-    }
-    expectedColliders += static_cast<size_t>(delta);
+    if (!Recount(expectedColliders, delta)) return;
     colliders.Stock(expectedColliders, [](ColliderRecord&) {});
     for (auto* list : {&pending, &placing}) Room(*list, expectedColliders);
     for (auto* list : {&standaloneSlots, &triggerSlots}) Room(*list, expectedColliders);
 }
 
 void PhysicsWorld::Impl::ExpectBodies(int delta) {
-    if (delta <= 0) {
-        expectedBodies -= std::min(expectedBodies, static_cast<size_t>(-delta));
-        return;
-    }
-    expectedBodies += static_cast<size_t>(delta);
+    if (!Recount(expectedBodies, delta)) return;
     // A fresh body's lists start with room for a ragdoll bone's or a gun's few colliders and joints.
     bodies.Stock(expectedBodies, [](BodyRecord& b) {
         b.solids.reserve(4);
@@ -108,6 +110,7 @@ void PhysicsWorld::Impl::ExpectBodies(int delta) {
         b.joints.reserve(4);
     });
     bodyByObject.Reserve(expectedBodies);
+    // Every body may be written back once the dead go limp.
     Room(staleBounds, 2 * expectedBodies);
     Room(writeOrder, 2 * expectedBodies);
 }
@@ -183,11 +186,6 @@ void PhysicsWorld::Impl::AddBody(Rigidbody& b) {
     // Only a body with children can become the nearest body above of another; a leaf (a pooled bullet, a
     // dropped gun) spares every kinematic bone its search up the hierarchy.
     if (!b.transform().Children().empty()) ++bodySetVersion;
-    // No growth mid-fight: room for every body, as each may be written back once the dead go limp.
-    if (staleBounds.capacity() < static_cast<size_t>(bodies.Extent())) {
-        staleBounds.reserve(2 * static_cast<size_t>(bodies.Extent()));
-        writeOrder.reserve(2 * static_cast<size_t>(bodies.Extent()));
-    }
     // Colliders below it that belonged to a body further up (or were static) now move with this one; in
     // slot order, as they are queued to be placed again.
     std::vector<int>& below = attachedScratch;

@@ -29,9 +29,6 @@ bool ValidAxis(int axis, const char* what) {
     return false;
 }
 
-}  // namespace
-
-namespace {
 // Room that a fresh path or sequence starts with, enough for the paths and sequences of a fight.
 constexpr size_t kPathPoints = 16;
 constexpr int kPathResolution = 10;

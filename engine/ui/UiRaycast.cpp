@@ -12,19 +12,12 @@
 namespace ks::UiRaycast {
 namespace {
 
-// True when no object above t has a Canvas: a canvas below another one is part of its layout.
-bool Outermost(const Transform& t) {
-    for (const Transform* p = t.Parent(); p; p = p->Parent())
-        if (p->gameObject().GetComponent<Canvas>()) return false;
-    return true;
-}
-
 // Calls fn(canvas) for every outermost, enabled, screen-space canvas on an active object, in hierarchy order.
 template <class Fn>
 void ForEachCanvas(const Scene& scene, Fn&& fn) {
-    // The first Canvas of an object stands for the object, as it does for the layout.
+    // Only an outermost canvas (the first of its object, none above it) lays out and takes the pointer.
     const auto drawn = [](const Canvas& c) {
-        return c.IsScreenSpace() && c.gameObject().GetComponent<Canvas>() == &c && Outermost(c.transform());
+        return c.IsScreenSpace() && Canvas::RootCanvasOf(c.transform()) == &c;
     };
     for (Canvas* canvas : ComponentList<Canvas>::Enabled(scene, drawn)) fn(*canvas);
 }
