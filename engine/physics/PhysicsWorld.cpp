@@ -56,6 +56,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Scene& scene_) : owner(owner_), s
     // Process-wide hooks; the callback finds the right world through the shapes' records.
     gCompoundChildShapePairCallback = &physics_detail::ChildShapesMayTouch;
     gCompoundCompoundChildShapePairCallback = &physics_detail::ChildShapesMayTouch;
+    gDeactivationTime = physics_detail::kRestSeconds;
     candidates.reserve(kTriggerRoom);
     overlapScratch.reserve(kTriggerRoom);
     exitLists.emplace_back().reserve(kTriggerRoom);  // a removal's leaves; deeper lists when nested

@@ -108,6 +108,7 @@ void PhysicsWorld::Impl::SetJointEnabled(JointRecord& j, bool enabled) {
     // and taking one out costs a search of the enabled ones only.
     if (enabled) {
         world.addConstraint(j.constraint.get(), !j.applied.enableCollision);
+        WakeJointed(j);  // a resting body held by a new or remade joint must answer it
         j.activeIndex = static_cast<int>(activeJoints.size());
         activeJoints.push_back(j.slot);
         return;
@@ -118,6 +119,18 @@ void PhysicsWorld::Impl::SetJointEnabled(JointRecord& j, bool enabled) {
     joints.Get(last)->activeIndex = j.activeIndex;
     activeJoints.pop_back();
     j.activeIndex = -1;
+}
+
+void PhysicsWorld::Impl::WakeJointed(JointRecord& j) {
+    // Static and kinematic sides ignore it.
+    j.constraint->getRigidBodyA().activate();
+    j.constraint->getRigidBodyB().activate();
+}
+
+void PhysicsWorld::Impl::WakeJointedTo(const BodyRecord& b) {
+    // Bullet wakes what a moving kinematic body touches, not what it holds by a joint.
+    for (int slot : b.joints)
+        if (JointRecord* j = joints.Get(slot); j && j->activeIndex >= 0) WakeJointed(*j);
 }
 
 void PhysicsWorld::Impl::SetJointWaiting(JointRecord& j, bool waiting) {

@@ -191,6 +191,8 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& b, uint64_t since) {
     if (!b.kinematic) {
         ForgetSweepStarts(b);
         rigid.activate(true);
+    } else if (!b.joints.empty()) {
+        WakeJointedTo(b);
     }
     if (!beforeStep) world.updateSingleAabb(&rigid);
     b.lastPosition = pose.position;

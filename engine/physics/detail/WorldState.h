@@ -192,6 +192,10 @@ inline uint64_t PairKey(uint32_t a, uint32_t b) {
 bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b);
 
 // A body's rest thresholds from its energy per kilogram: a speed v carries v^2 / 2 of it.
+// How long a body stays under its sleep threshold before it rests: 20 steps at 50 Hz. Bullet's own two
+// seconds kept every landed ragdoll simulated, trembling under the threshold, for 2 s after it lay still.
+constexpr float kRestSeconds = 0.4f;
+
 inline void ApplySleepThreshold(btRigidBody& rigid, float energyPerKilogram) {
     const float speed = std::sqrt(2.0f * std::max(energyPerKilogram, 0.0f));
     rigid.setSleepingThresholds(speed, speed);
@@ -352,6 +356,8 @@ struct PhysicsWorld::Impl {
     void QueueJointsOf(const BodyRecord& b);
     void SetJointEnabled(JointRecord& j, bool enabled);
     void SetJointWaiting(JointRecord& j, bool waiting);
+    void WakeJointed(JointRecord& j);
+    void WakeJointedTo(const BodyRecord& b);
     void BuildJoint(JointRecord& j);
     void DropJoint(JointRecord& j);
     void DropJointsOf(int bodySlot);

@@ -25,18 +25,18 @@ TEST_F(BodyTest, ADynamicBodyFallsAndRestsOnTheGroundUnlessThePairIsIgnored) {
     }
 }
 
-TEST_F(BodyTest, ABodyRestsOnlyOnceItsSpeedStaysUnderItsSleepThresholdForTwoSeconds) {
+TEST_F(BodyTest, ABodyRestsOnlyOnceItsSpeedStaysUnderItsSleepThresholdForFourTenthsOfASecond) {
     // A ball drifting at 0.5 m/s with no gravity and no drag: it rests only where that speed is below
-    // sqrt(2 x threshold), and then after two seconds, not before; a threshold edited at run time counts.
+    // sqrt(2 x threshold), and then after 0.4 s, not before; a threshold edited at run time counts.
     struct Case {
         const char* name;
         float threshold, editedTo;
-        bool sleepsAt1s, sleepsAt3s;
+        bool sleepsAt03s, sleepsAt05s, sleepsAt3s;
     };
     const Case cases[] = {
-        {"the default rests only what is nearly still", 0.005f, -1, false, false},
-        {"a ragdoll's rests below 0.8 m/s", 0.32f, -1, false, true},
-        {"raised while it drifts", 0.005f, 0.32f, false, true},
+        {"the default rests only what is nearly still", 0.005f, -1, false, false, false},
+        {"a ragdoll's rests below 0.8 m/s", 0.32f, -1, false, true, true},
+        {"raised while it drifts", 0.005f, 0.32f, false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,9 +49,11 @@ TEST_F(BodyTest, ABodyRestsOnlyOnceItsSpeedStaysUnderItsSleepThresholdForTwoSeco
         Steps(1);
         body.SetVelocity({0.5f, 0, 0});
         if (c.editedTo >= 0) body.sleepThreshold = c.editedTo;
-        Steps(50);
-        EXPECT_EQ(body.IsSleeping(), c.sleepsAt1s);
-        Steps(100);
+        Steps(15);
+        EXPECT_EQ(body.IsSleeping(), c.sleepsAt03s);
+        Steps(10);
+        EXPECT_EQ(body.IsSleeping(), c.sleepsAt05s);
+        Steps(125);
         EXPECT_EQ(body.IsSleeping(), c.sleepsAt3s);
     }
 }

@@ -164,5 +164,25 @@ TEST_F(JointTest, EditingTheConnectedBodyRemakesTheJoint) {
     EXPECT_NEAR(weight.transform().Position().y, 4.0f, 0.05f);
 }
 
+TEST_F(JointTest, ARestingBodyWakesForAJointMadeOrPulledByAKinematicHolder) {
+    // Bullet wakes what a moving kinematic body touches, not what it holds: both cases are ours to wake.
+    GameObject& holder = Object("Holder", {0, 3, 0});
+    holder.AddComponent<Rigidbody>().isKinematic = true;
+    GameObject& weight = Object("Weight", {0, 2, 0});
+    weight.AddComponent<SphereCollider>().radius = 0.2f;
+    Rigidbody& body = weight.AddComponent<Rigidbody>();
+    body.useGravity = false;
+    Steps(60);
+    ASSERT_TRUE(body.IsSleeping());
+    CharacterJoint& joint = weight.AddComponent<CharacterJoint>();
+    joint.connectedBody = holder.GetComponent<Rigidbody>();
+    joint.connectedAnchor = {0, -1, 0};
+    Steps(60);
+    ASSERT_TRUE(body.IsSleeping());
+    holder.transform().SetPosition({2, 3, 0});
+    Steps(60);
+    EXPECT_NEAR(weight.transform().Position().x, 2.0f, 0.05f);
+}
+
 }  // namespace
 }  // namespace ks::test
