@@ -33,12 +33,19 @@ PlayerController* FightPilot::Player(const Scene& scene) {
     if (!player) {
         player = scene.FindFirstObjectOfType<PlayerController>();
         player_.Reset(player);
+        movement_.Reset();
     }
     return player;
 }
 
+const PlayerMovement* FightPilot::Movement(const PlayerController& player) {
+    if (!movement_.Get()) movement_.Reset(player.GetComponent<PlayerMovement>());
+    return movement_.Get();
+}
+
 void FightPilot::Begin(const Scene& scene, LevelRow& row) {
     player_.Reset();
+    movement_.Reset();
     fireButton_.Forget();
     medkitButton_.Forget();
     enemies_.clear();
@@ -97,20 +104,36 @@ bool FightPilot::FindParts(Tracked& tracked) {
     return tracked.parts[0].Get() != nullptr;
 }
 
-bool FightPilot::Sight(const Tracked& tracked, const Vector3& eye, Vector3& point, float& distance) {
+bool FightPilot::Look(size_t index, const Vector3& eye, Candidate& candidate) {
+    const Tracked& t = enemies_[index];
+    candidate.bound = -1.f;
+    candidate.index = index;
+    points_.Clear(24);  // a skeleton's chains from the parts to the root
+    for (size_t i = 0; i < t.parts.size(); ++i) {
+        const Collider* part = t.parts[i].Get();
+        candidate.there[i] = part && part->Enabled();
+        if (!candidate.there[i]) continue;
+        candidate.centres[i] = points_.Point(part->transform(), part->center);
+        const float d = (candidate.centres[i] - eye).Magnitude();
+        candidate.distances[i] = d;
+        if (candidate.bound < 0.f || d < candidate.bound) candidate.bound = d;
+    }
+    return candidate.bound >= 0.f;
+}
+
+bool FightPilot::Sight(const Tracked& tracked, const Candidate& candidate, const Vector3& eye, Vector3& point,
+                       float& distance) {
     // The first part in sight (chest, head, hips), else the chest.
     const EnemyBase* enemy = tracked.enemy.Get();
     bool inSight = false;
     distance = 0.f;
     for (size_t i = 0; i < tracked.parts.size() && !inSight; ++i) {
-        const Collider* part = tracked.parts[i].Get();
-        if (!part || !part->Enabled()) continue;
-        const Vector3 centre = part->WorldCenter();
-        const Vector3 toPoint = centre - eye;
-        const float d = toPoint.Magnitude();
+        if (!candidate.there[i]) continue;
+        const Vector3& centre = candidate.centres[i];
+        const float d = candidate.distances[i];
         RaycastHit hit;
-        const bool seen = d > 0.f && Physics::Raycast(eye, toPoint / d, hit, d + 0.5f) && hit.transform &&
-                          hit.transform->IsChildOf(enemy->transform());
+        const bool seen = d > 0.f && Physics::Raycast(eye, (centre - eye) / d, hit, d + 0.5f) &&
+                          hit.transform && hit.transform->IsChildOf(enemy->transform());
         if (i == 0 || seen) {
             point = centre;
             distance = d;
@@ -129,13 +152,8 @@ bool FightPilot::ChooseTarget(const Vector3& eye, Vector3& aim) {
         const EnemyBase* enemy = t.enemy.Get();
         if (!enemy || enemy->Died() || !enemy->gameObject().ActiveInHierarchy()) continue;
         if (!FindParts(t)) continue;  // not on the street yet: its wave has not started
-        float bound = -1.f;
-        for (const Ref<Collider>& ref : t.parts)
-            if (const Collider* part = ref.Get(); part && part->Enabled()) {
-                const float d = (part->WorldCenter() - eye).Magnitude();
-                if (bound < 0.f || d < bound) bound = d;
-            }
-        if (bound >= 0.f) candidates_.push_back({bound, i});
+        Candidate candidate{};
+        if (Look(i, eye, candidate)) candidates_.push_back(candidate);
     }
     std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& a, const Candidate& b) {
         return a.bound < b.bound || (a.bound == b.bound && a.index < b.index);
@@ -149,7 +167,7 @@ bool FightPilot::ChooseTarget(const Vector3& eye, Vector3& aim) {
         if (foundInSight && c.bound > nearest) break;
         Vector3 point;
         float distance = 0.f;
-        const bool inSight = Sight(enemies_[c.index], eye, point, distance);
+        const bool inSight = Sight(enemies_[c.index], c, eye, point, distance);
         if (distance <= 0.f) continue;
         // Ties go to the enemy listed first, as a walk of the list in order would choose.
         const bool nearer = distance < nearest || (distance == nearest && c.index < chosenIndex);
@@ -171,18 +189,17 @@ bool FightPilot::ChooseTarget(const Vector3& eye, Vector3& aim) {
     return found;
 }
 
-void FightPilot::Aim(const Scene& scene, const Vector3& aim, Finger& finger, bool& onTarget) {
+void FightPilot::Aim(const Camera& camera, const Vector3& aim, Finger& finger, bool& onTarget) {
     onTarget = false;
-    const Camera* camera = Camera::Main(scene);
     const PlayerController* player = player_.Get();
-    if (!camera || !player) return;
-    const Vector3 screen = camera->WorldToScreenPoint(aim);
+    if (!player) return;
+    const Vector3 screen = camera.WorldToScreenPoint(aim);
     const Vector2 centre(static_cast<float>(Screen::Width()) * 0.5f,
                          static_cast<float>(Screen::Height()) * 0.5f);
     Vector2 offset(screen.x - centre.x, screen.y - centre.y);
-    if (screen.z <= camera->nearClipPlane) {
+    if (screen.z <= camera.nearClipPlane) {
         // Behind: turn the short way round.
-        const Vector3 local = camera->transform().InverseTransformPoint(aim);
+        const Vector3 local = camera.transform().InverseTransformPoint(aim);
         offset = Vector2(local.x >= 0.f ? 4000.f : -4000.f, 0.f);
     }
     onTarget = offset.Magnitude() < kOnTarget;
@@ -191,7 +208,7 @@ void FightPilot::Aim(const Scene& scene, const Vector3& aim, Finger& finger, boo
         return;
     }
     AimMath::View view;
-    view.fieldOfView = camera->fieldOfView;
+    view.fieldOfView = camera.fieldOfView;
     view.screenHeight = static_cast<float>(Screen::Height());
     view.sensitivity = player->sensitivity;
     view.frameSeconds = Time::DeltaTime();
@@ -226,7 +243,7 @@ void FightPilot::Step(const Scene& scene, double now, Finger& finger, LevelRow& 
         return;
     }
 
-    const PlayerMovement* movement = player->GetComponent<PlayerMovement>();
+    const PlayerMovement* movement = Movement(*player);
     if (!movement || !movement->ActiveCover() || movement->Moving()) {
         LetGo(finger);
         return;
@@ -277,7 +294,7 @@ void FightPilot::Step(const Scene& scene, double now, Finger& finger, LevelRow& 
         return;
     }
     bool onTarget = false;
-    Aim(scene, aim, finger, onTarget);
+    if (camera) Aim(*camera, aim, finger, onTarget);
     if (!wasDown) return;
     if (!automatic && reacted && onTarget && player->CrossOnEnemy() && now - lastShot_ >= kShotGap) {
         finger.Lift();  // the release is the shot

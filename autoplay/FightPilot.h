@@ -20,6 +20,8 @@
 // - The target is the nearest enemy in sight, else the nearest one. Enemies are tried nearest first and
 //   the look stops once none left can be nearer than the best in sight, so a street of 200 enemies costs
 //   a few rays a frame rather than three for each of them.
+// - A frame's look works out each part's centre once (the matrices of one skeleton shared by its three
+//   parts) and the rays reuse them; the main camera is looked up once a frame.
 
 #include <array>
 #include <vector>
@@ -28,13 +30,16 @@
 #include "autoplay/Finger.h"
 #include "autoplay/LevelTable.h"
 #include "autoplay/Seen.h"
+#include "autoplay/WorldPoints.h"
 #include "engine/math/Vector3.h"
 #include "engine/scene/Object.h"
 
 namespace ks {
+class Camera;
 class Collider;
 class EnemyBase;
 class PlayerController;
+class PlayerMovement;
 class Scene;
 }  // namespace ks
 
@@ -65,25 +70,35 @@ private:
     };
 
     PlayerController* Player(const Scene& scene);
+    const PlayerMovement* Movement(const PlayerController& player);
     static constexpr std::array<const char*, 3> kAimedParts = {"mixamorig:Spine1", "mixamorig:Head",
                                                                "mixamorig:Hips"};
+    // A living enemy with a body in this frame's look, with where its parts are.
     struct Candidate {
-        float bound;   // distance to the enemy's nearest part: no part of it is nearer
-        size_t index;  // into enemies_
+        float bound;                // distance to the enemy's nearest part: no part of it is nearer
+        size_t index;               // into enemies_
+        std::array<bool, 3> there;  // the part is there and enabled
+        std::array<Vector3, 3> centres;
+        std::array<float, 3> distances;  // of the centres from the eye
     };
 
     static bool FindParts(Tracked& tracked);
+    // The candidate for an enemy: its parts' centres and distances; false when it has no part to aim at.
+    bool Look(size_t index, const Vector3& eye, Candidate& candidate);
     // Whether the first of the enemy's parts (chest, head, hips) is in sight; the point to aim at (that
     // part, else the chest) and its distance, 0 when it has no part to aim at.
-    static bool Sight(const Tracked& tracked, const Vector3& eye, Vector3& point, float& distance);
+    static bool Sight(const Tracked& tracked, const Candidate& candidate, const Vector3& eye, Vector3& point,
+                      float& distance);
     // The nearest living enemy with a body, preferring one in sight; its aim point.
     bool ChooseTarget(const Vector3& eye, Vector3& aim);
-    void Aim(const Scene& scene, const Vector3& aim, Finger& finger, bool& onTarget);
+    void Aim(const Camera& camera, const Vector3& aim, Finger& finger, bool& onTarget);
     void LetGo(Finger& finger);
 
     Ref<PlayerController> player_;
+    Ref<PlayerMovement> movement_;  // the player's, found with it
     std::vector<Tracked> enemies_;
     std::vector<Candidate> candidates_;  // reserved per level
+    WorldPoints points_;                 // one enemy's part matrices at a time
     Seen fireButton_{"Fire Button"}, medkitButton_{"Medkit Button"};
     int lastBullets_ = -1;
     double lastTap_ = -100, lastShot_ = -100, lastMedkit_ = -100, reloadAt_ = -100;

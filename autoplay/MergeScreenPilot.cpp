@@ -24,6 +24,7 @@ MergeScreenPilot::MergeScreenPilot() {
         name += std::to_string(i);
         slots_.emplace_back(std::move(name));
     }
+    lookFor_.reserve(slots_.size());
 }
 
 void MergeScreenPilot::Begin(double now) {
@@ -50,8 +51,9 @@ SlotView MergeScreenPilot::View(const Scene& scene, Seen& seen) const {
 
 void MergeScreenPilot::Look(const Scene& scene) {
     grid_.clear();
+    Seen::FindAll(scene, slots_, lookFor_);
     for (Seen& s : slots_)
-        if (s.Get(scene)) grid_.push_back(View(scene, s));
+        if (s.Found()) grid_.push_back(View(scene, s));
     weaponView_ = View(scene, weaponSlot_);
     outfitView_ = View(scene, outfitSlot_);
 }

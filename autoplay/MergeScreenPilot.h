@@ -49,6 +49,7 @@ private:
     Seen* Find(const std::string& name);
 
     std::vector<Seen> slots_;
+    std::vector<Seen*> lookFor_;  // the slots a look finds again, in one walk of the scene
     Seen weaponSlot_{"Weapon Slot"}, outfitSlot_{"Outfit Slot"};
     Seen buyWeapon_{"Buy Weapon Button"}, buyOutfit_{"Buy Outfit Button"}, start_{"Start Level Button"};
     std::vector<SlotView> grid_;

@@ -4,12 +4,15 @@
 // Design notes:
 // - Lookups by name are kept as weak handles and found again after a scene reload (a stale handle reads
 //   as nothing), so the per-frame look at the screen walks no object lists.
+// - A name that is not there is looked for again at each look. FindAll looks for many in one walk of the
+//   scene (the merge grid's 48 slot names, most of them not in a smaller grid), rather than a walk each.
 // - A widget is showing when its object is active in the hierarchy and its image is not faded out (the
 //   fire button fades to nothing while the player aims).
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/math/Vector2.h"
 #include "engine/scene/GameObject.h"
@@ -36,7 +39,23 @@ public:
     // Forget the object (a new scene).
     void Forget() { object_.Reset(); }
 
+    // Get for each of `seen`, in one walk of the scene for all those to be found again: the same objects
+    // (the first of each name in hierarchy order). `pending` is the caller's room for the walk.
+    static void FindAll(const Scene& scene, std::vector<Seen>& seen, std::vector<Seen*>& pending);
+    // The object as last found, without a look: after FindAll, whether it found one.
+    GameObject* Found() const { return object_.Get(); }
+
 private:
+    // Whether Get would look for the object again.
+    bool Stale(const Scene& scene) const;
+    // What FindAll's walk still looks for: `pending` sorted by ByName, the names' lengths.
+    struct Pending {
+        std::vector<Seen*>& seen;
+        size_t left, shortest, longest;
+    };
+    // FindAll's walk below `object`; false once every pending name is found.
+    static bool Walk(GameObject& object, Pending& pending);
+
     std::string name_;
     Ref<GameObject> object_;
 };
