@@ -392,7 +392,8 @@ void Animator::Sample(const Playing& playing, std::vector<Quaternion>& out,
             const RotationKey& a = keys[next - 1];
             const RotationKey& b = keys[next];
             const float span = b.time - a.time;
-            q = span > 0.f ? Quaternion::Slerp(a.rotation, b.rotation, (t - a.time) / span) : b.rotation;
+            const SlerpSpan& between = state.spans[static_cast<size_t>(state.firstSpan[ti]) + next - 1];
+            q = span > 0.f ? between.At((t - a.time) / span) : b.rotation;
         }
         out[bone] = q;
         covered[bone] = 1;

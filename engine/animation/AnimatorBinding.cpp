@@ -35,6 +35,10 @@ std::shared_ptr<const AnimatorBinding> Build(const AnimatorController& data) {
                 auto [it, added] = boneIndex.emplace(track.bone, static_cast<int>(binding->bones.size()));
                 if (added) binding->bones.push_back(track.bone);
                 state.trackBones.push_back(it->second);
+                state.firstSpan.push_back(static_cast<int>(state.spans.size()));
+                for (size_t k = 1; k < track.keys.size(); ++k)
+                    state.spans.push_back(
+                        SlerpSpan::Between(track.keys[k - 1].rotation, track.keys[k].rotation));
             }
             if (!layer.defaultState.empty() && bound.defaultState < 0 && def.name == layer.defaultState)
                 bound.defaultState = static_cast<int>(binding->states.size());

@@ -1,8 +1,9 @@
 #pragma once
-// AnimatorBinding: a controller's data as an Animator plays it: state hashes, events in time order and
-// the bones the tracks move. Built once per controller by the first Animator that binds it and shared by
-// every later one, so that a character made in the middle of a fight binds without building these
-// tables again; each Animator keeps only its own layers, bones and poses.
+// AnimatorBinding: a controller's data as an Animator plays it: state hashes, events in time order, the
+// bones the tracks move and the slerps between their keys. Built once per controller by the first
+// Animator that binds it and shared by every later one, so that a character made in the middle of a
+// fight binds without building these tables again; each Animator keeps only its own layers, bones and
+// poses.
 // Known limit: like the problems report, the binding assumes the controller's data no longer changes
 // once an Animator played it (authored data never does).
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/SlerpSpan.h"
 
 namespace ks {
 
@@ -25,6 +27,10 @@ struct AnimatorBinding {
         std::vector<float> eventTimes;  // clamped to [0, length], by event index
         std::vector<int> eventHashes;
         std::vector<int> trackBones;  // bone index per track
+        // Each track's key pairs, worked out for sampling: track i's pair (k, k + 1) is
+        // spans[firstSpan[i] + k].
+        std::vector<int> firstSpan;
+        std::vector<SlerpSpan> spans;
     };
     struct Layer {
         float weight = 1.f;     // the default weight, clamped to 0..1
