@@ -26,10 +26,17 @@ struct AnimatorBinding {
         std::vector<int> eventOrder;    // event indices by time
         std::vector<float> eventTimes;  // clamped to [0, length], by event index
         std::vector<int> eventHashes;
-        std::vector<int> trackBones;  // bone index per track
-        // Each track's key pairs, worked out for sampling: track i's pair (k, k + 1) is
-        // spans[firstSpan[i] + k].
-        std::vector<int> firstSpan;
+        // The tracks as sampled every frame: their keys side by side in a few flat lists (not one list
+        // per track), and each pair of keys with its slerp worked out.
+        struct Track {
+            int bone = 0;       // index in bones
+            int firstKey = 0;   // in keyTimes and keyRotations
+            int keyCount = 0;   // 0 for a track without keys (it poses nothing)
+            int firstSpan = 0;  // keys (k, k + 1) slerp by spans[firstSpan + k]
+        };
+        std::vector<Track> tracks;
+        std::vector<float> keyTimes;
+        std::vector<Quaternion> keyRotations;
         std::vector<SlerpSpan> spans;
     };
     struct Layer {
