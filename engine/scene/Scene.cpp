@@ -46,6 +46,15 @@ GameObject& Scene::CreateDormant(std::string name, Transform* parent) {
     return Create(std::move(name), parent, true);
 }
 
+// The first object of this name at or below `object`, in hierarchy order; a walk that stops there, with
+// nothing collected (the bot looks for its buttons by name every frame of a busy scene).
+GameObject* Scene::FindNamed(GameObject& object, std::string_view name) {
+    if (object.Name() == name) return &object;
+    for (Transform* child : object.transform().Children())
+        if (GameObject* found = FindNamed(child->gameObject(), name)) return found;
+    return nullptr;
+}
+
 void Scene::CollectHierarchy(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (Transform* child : root.transform().Children()) CollectHierarchy(child->gameObject(), out);
@@ -106,8 +115,8 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
                 if (Transform* t = root->Find(nameOrPath.substr(slash + 1))) return &t->gameObject();
         return nullptr;
     }
-    for (GameObject* o : AllObjects())
-        if (o->Name() == nameOrPath) return o;
+    for (Transform* root : roots_)
+        if (GameObject* found = FindNamed(root->gameObject(), nameOrPath)) return found;
     return nullptr;
 }
 

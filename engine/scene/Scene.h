@@ -129,6 +129,7 @@ private:
     void ListComponent(Component& c);
     void UnlistComponent(Component& c);
     void DestroyComponentNow(Component& c);
+    static GameObject* FindNamed(GameObject& object, std::string_view name);
     static void CollectHierarchy(GameObject& root, std::vector<GameObject*>& out);
     // Collects the hierarchy for Wake, marking each object live.
     static void CollectForWake(GameObject& root, std::vector<Ref<GameObject>>& out);
