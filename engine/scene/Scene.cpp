@@ -12,11 +12,13 @@ Scene::~Scene() {
     routines_.Clear();
     while (!roots_.empty()) DestroyImmediate(roots_.back()->gameObject());
     routines_.Clear();
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
-        for (auto& [type, service] : services_)
-            if (service.get() == *it) service.reset();
-    }
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_[*it].reset();
     services_.clear();
+}
+
+size_t Scene::NewServiceId() {
+    static size_t next = 0;
+    return next++;
 }
 
 GameObject& Scene::Create(std::string name, Transform* parent, bool dormant) {
