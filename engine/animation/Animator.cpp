@@ -375,25 +375,25 @@ bool Animator::FireEvent(int layerIndex, uint32_t generation, const BoundState& 
 void Animator::Sample(const Playing& playing, std::vector<Quaternion>& out,
                       std::vector<uint8_t>& covered) const {
     const BoundState& state = States()[static_cast<size_t>(playing.state)];
-    const std::vector<BoneTrack>& tracks = state.def->tracks;
-    for (size_t ti = 0; ti < tracks.size(); ++ti) {
-        const std::vector<RotationKey>& keys = tracks[ti].keys;
-        if (keys.empty()) continue;
-        const size_t bone = static_cast<size_t>(state.trackBones[ti]);
-        const float t = playing.time;
-        size_t next = 0;
-        while (next < keys.size() && keys[next].time <= t) ++next;
+    const float t = playing.time;
+    for (const BoundState::Track& track : state.tracks) {
+        if (track.keyCount == 0) continue;
+        const float* times = state.keyTimes.data() + track.firstKey;
+        const Quaternion* rotations = state.keyRotations.data() + track.firstKey;
+        int next = 0;
+        while (next < track.keyCount && times[next] <= t) ++next;
         Quaternion q;
         if (next == 0) {
-            q = keys.front().rotation;
-        } else if (next == keys.size()) {
-            q = keys.back().rotation;
+            q = rotations[0];
+        } else if (next == track.keyCount) {
+            q = rotations[next - 1];
         } else {
-            const RotationKey& a = keys[next - 1];
-            const RotationKey& b = keys[next];
-            const float span = b.time - a.time;
-            q = span > 0.f ? Quaternion::Slerp(a.rotation, b.rotation, (t - a.time) / span) : b.rotation;
+            const float span = times[next] - times[next - 1];
+            q = span > 0.f ? state.spans[static_cast<size_t>(track.firstSpan + next - 1)].At(
+                                 (t - times[next - 1]) / span)
+                           : rotations[next];
         }
+        const size_t bone = static_cast<size_t>(track.bone);
         out[bone] = q;
         covered[bone] = 1;
     }

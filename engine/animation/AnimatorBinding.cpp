@@ -9,6 +9,17 @@
 namespace ks {
 namespace {
 
+void AddTrack(AnimatorBinding::State& state, int bone, const BoneTrack& track) {
+    state.tracks.push_back({bone, static_cast<int>(state.keyTimes.size()),
+                            static_cast<int>(track.keys.size()), static_cast<int>(state.spans.size())});
+    for (size_t k = 0; k < track.keys.size(); ++k) {
+        state.keyTimes.push_back(track.keys[k].time);
+        state.keyRotations.push_back(track.keys[k].rotation);
+        if (k > 0)
+            state.spans.push_back(SlerpSpan::Between(track.keys[k - 1].rotation, track.keys[k].rotation));
+    }
+}
+
 std::shared_ptr<const AnimatorBinding> Build(const AnimatorController& data) {
     auto binding = std::make_shared<AnimatorBinding>();
     std::map<std::string, int> boneIndex;
@@ -34,7 +45,7 @@ std::shared_ptr<const AnimatorBinding> Build(const AnimatorController& data) {
             for (const BoneTrack& track : def.tracks) {
                 auto [it, added] = boneIndex.emplace(track.bone, static_cast<int>(binding->bones.size()));
                 if (added) binding->bones.push_back(track.bone);
-                state.trackBones.push_back(it->second);
+                AddTrack(state, it->second, track);
             }
             if (!layer.defaultState.empty() && bound.defaultState < 0 && def.name == layer.defaultState)
                 bound.defaultState = static_cast<int>(binding->states.size());

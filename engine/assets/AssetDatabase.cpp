@@ -33,6 +33,9 @@ struct State {
     std::map<std::string, std::unique_ptr<Template>, std::less<>> templates;
     std::map<std::string, AssetError, std::less<>> failedTemplates;
     std::map<std::string, CachedData, std::less<>> data;
+    // The type each data asset file declares, for references to assets not loaded (yet): each scene
+    // load checks its references, and a file read and parsed for its type once is not read again.
+    std::map<std::string, std::string, std::less<>> declaredTypes;
     std::set<std::string, std::less<>> loading;      // templates being built (cycle detection)
     std::set<std::string, std::less<>> refFailures;  // AssetRef failures already logged
 };
@@ -102,6 +105,18 @@ Template* BuildTemplate(std::string_view text, const std::string& path, AssetErr
     return Cache(path, *root);
 }
 
+// The type a data asset's file declares (its cached value's type once loaded); null for a file that
+// cannot be read or declares none (not remembered: such a file is looked at again next time).
+const std::string* DeclaredType(const std::string& path, const std::string& file) {
+    State& s = S();
+    if (auto it = s.data.find(path); it != s.data.end()) return &it->second.type->name;
+    if (auto it = s.declaredTypes.find(path); it != s.declaredTypes.end()) return &it->second;
+    std::string text, type;
+    if (!Files::Exists(file) || !Files::ReadText(file, text) || !detail::PeekDataType(text, type))
+        return nullptr;
+    return &s.declaredTypes.emplace(path, std::move(type)).first->second;
+}
+
 void* CacheData(const std::string& path, const TypeInfo* type, std::shared_ptr<void> value,
                 detail::Presence spelled) {
     CachedData& slot = S().data[path];
@@ -165,19 +180,15 @@ bool CheckAssetRef(const std::type_info& target, const std::string& path, std::s
         return false;
     }
     const std::string file = AssetDatabase::DataFile(path);
-    std::string actual;
-    if (auto it = s.data.find(path); it != s.data.end()) {
-        actual = it->second.type->name;
-    } else {
+    const std::string* actual = DeclaredType(path, file);
+    if (!actual) {
         std::string text;
-        if (!Files::Exists(file) || !Files::ReadText(file, text)) {
-            expected = "expected an existing " + type->name + " asset, found no file " + file;
-            return false;
-        }
-        if (!PeekDataType(text, actual)) return true;  // its own check reports the broken file
+        if (Files::Exists(file) && Files::ReadText(file, text)) return true;  // its own check reports it
+        expected = "expected an existing " + type->name + " asset, found no file " + file;
+        return false;
     }
-    if (actual == type->name) return true;
-    expected = "expected a " + type->name + " asset, " + detail::QuoteJson(path) + " is a " + actual;
+    if (*actual == type->name) return true;
+    expected = "expected a " + type->name + " asset, " + detail::QuoteJson(path) + " is a " + *actual;
     return false;
 }
 
@@ -233,6 +244,7 @@ void ClearCache() {
     s.templates.clear();
     s.failedTemplates.clear();
     s.data.clear();
+    s.declaredTypes.clear();
     s.refFailures.clear();
     s.prototypes.reset();
     ++s.generation;
@@ -366,14 +378,8 @@ std::vector<std::string> ListData(const std::string& folder, const std::string& 
         if (!EndsWith(rel, kDataExt)) continue;
         const std::string stem = rel.substr(0, rel.size() - kDataExt.size());
         const std::string path = folder.empty() ? stem : folder + "/" + stem;
-        std::string actual;
-        if (auto it = S().data.find(path); it != S().data.end()) {
-            actual = it->second.type->name;
-        } else {
-            std::string text;
-            if (!Files::ReadText(base + "/" + rel, text) || !detail::PeekDataType(text, actual)) continue;
-        }
-        if (actual == typeName) out.push_back(path);
+        const std::string* actual = DeclaredType(path, base + "/" + rel);
+        if (actual && *actual == typeName) out.push_back(path);
     }
     return out;
 }
@@ -474,6 +480,7 @@ bool SaveTemplate(const Template& tmpl, AssetError* error) {
 bool SaveData(const std::string& path, const void* data, const TypeInfo& type, AssetError* error) {
     const std::string file = DataFile(path);
     std::string why;
+    S().declaredTypes.erase(path);  // read again from what is written
     if (!Files::WriteAtomic(file, AssetWriter::WriteData(data, type), &why))
         return Report({file, "", "expected a writable file (" + why + ")"}, error);
     return true;

@@ -4,7 +4,9 @@
 // - Assets are named by path without extension: "templates/Bullet" is <root>/templates/Bullet.template.json,
 //   "Levels/Level 1" is <root>/Levels/Level 1.asset.json, scene "Main" is <root>/scenes/Main.scene.json.
 // - Templates and data assets are loaded once and cached for the process (they outlive scene loads);
-//   failures are cached too and logged once. Scenes are built fresh on every load.
+//   failures are cached too and logged once. The type a data asset's file declares (what a reference
+//   to an asset not loaded yet is checked against) is read once too. Scenes are built fresh on every
+//   load (the last scene text's parse is reused while the text is the same).
 // - Every loader returns false or null with an AssetError (file, JSON path, expectation) and never throws
 //   or crashes on bad input. Without an error out-parameter the error is logged.
 // - Building is two passes: every object dormant with its components and fields, then references resolve,

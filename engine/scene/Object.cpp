@@ -5,21 +5,19 @@
 namespace ks {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 0;
-};
+using detail::SlotEntry;
 
 // Slot 0 is never handed out, so a zeroed Ref is always dead.
 struct SlotTable {
-    std::vector<Slot> slots{Slot{}};
+    std::vector<SlotEntry> slots{SlotEntry{}};
     std::vector<uint32_t> free;
     int nextInstanceId = 1;
 };
 
+// Never destroyed: objects (and the Refs that the view serves) may outlive any static at exit.
 SlotTable& Table() {
-    static SlotTable table;
-    return table;
+    static SlotTable* table = new SlotTable;
+    return *table;
 }
 
 }  // namespace
@@ -33,15 +31,16 @@ Object::Object() {
     } else {
         slot_ = static_cast<uint32_t>(table.slots.size());
         table.slots.push_back({});
+        detail::g_slotView = {table.slots.data(), static_cast<uint32_t>(table.slots.size())};
     }
-    Slot& slot = table.slots[slot_];
+    SlotEntry& slot = table.slots[slot_];
     slot.object = this;
     ++slot.generation;
 }
 
 Object::~Object() {
     SlotTable& table = Table();
-    Slot& slot = table.slots[slot_];
+    SlotEntry& slot = table.slots[slot_];
     slot.object = nullptr;
     ++slot.generation;  // every Ref taken so far now resolves to nothing
     table.free.push_back(slot_);
@@ -50,12 +49,5 @@ Object::~Object() {
 uint32_t Object::SlotGeneration() const {
     return Table().slots[slot_].generation;
 }
-
-namespace detail {
-bool SlotAlive(uint32_t slot, uint32_t generation) {
-    const SlotTable& table = Table();
-    return slot != 0 && slot < table.slots.size() && table.slots[slot].generation == generation;
-}
-}  // namespace detail
 
 }  // namespace ks

@@ -35,8 +35,23 @@ private:
 };
 
 namespace detail {
+struct SlotEntry {
+    Object* object = nullptr;
+    uint32_t generation = 0;
+};
+// Where the slot table's entries are, kept in step by Object (the table grows as objects are made): a
+// Ref's check is a few loads inline, not a call, as every weak reference is checked on every use.
+struct SlotView {
+    const SlotEntry* entries = nullptr;
+    uint32_t count = 0;
+};
+inline constinit SlotView g_slotView;
+
 // True while the object in this slot still has this generation.
-bool SlotAlive(uint32_t slot, uint32_t generation);
+inline bool SlotAlive(uint32_t slot, uint32_t generation) {
+    const SlotView view = g_slotView;
+    return slot != 0 && slot < view.count && view.entries[slot].generation == generation;
+}
 }  // namespace detail
 
 // Weak handle: resolves to nullptr once its target is destroyed.

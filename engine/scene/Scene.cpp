@@ -12,11 +12,13 @@ Scene::~Scene() {
     routines_.Clear();
     while (!roots_.empty()) DestroyImmediate(roots_.back()->gameObject());
     routines_.Clear();
-    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) {
-        for (auto& [type, service] : services_)
-            if (service.get() == *it) service.reset();
-    }
+    for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_[*it].reset();
     services_.clear();
+}
+
+size_t Scene::NewServiceId() {
+    static size_t next = 0;
+    return next++;
 }
 
 GameObject& Scene::Create(std::string name, Transform* parent, bool dormant) {
@@ -44,6 +46,15 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
 
 GameObject& Scene::CreateDormant(std::string name, Transform* parent) {
     return Create(std::move(name), parent, true);
+}
+
+// The first object of this name at or below `object`, in hierarchy order; a walk that stops there, with
+// nothing collected (the bot looks for its buttons by name every frame of a busy scene).
+GameObject* Scene::FindNamed(GameObject& object, std::string_view name) {
+    if (object.Name() == name) return &object;
+    for (Transform* child : object.transform().Children())
+        if (GameObject* found = FindNamed(child->gameObject(), name)) return found;
+    return nullptr;
 }
 
 void Scene::CollectHierarchy(GameObject& root, std::vector<GameObject*>& out) {
@@ -106,8 +117,8 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
                 if (Transform* t = root->Find(nameOrPath.substr(slash + 1))) return &t->gameObject();
         return nullptr;
     }
-    for (GameObject* o : AllObjects())
-        if (o->Name() == nameOrPath) return o;
+    for (Transform* root : roots_)
+        if (GameObject* found = FindNamed(root->gameObject(), nameOrPath)) return found;
     return nullptr;
 }
 

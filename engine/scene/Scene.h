@@ -11,8 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/runtime/RoutineScheduler.h"
@@ -72,17 +70,20 @@ public:
 
     template <class S>
     S& Service() {
-        auto& slot = services_[std::type_index(typeid(S))];
-        if (!slot) {
-            slot = std::make_unique<S>(*this);
-            serviceOrder_.push_back(slot.get());
+        const size_t id = ServiceId<S>();
+        if (services_.size() <= id) services_.resize(id + 1);
+        if (!services_[id]) {
+            // Made before it is stored: its constructor may ask for other services (and grow the list).
+            auto made = std::make_unique<S>(*this);
+            services_[id] = std::move(made);
+            serviceOrder_.push_back(id);
         }
-        return static_cast<S&>(*slot);
+        return static_cast<S&>(*services_[id]);
     }
     template <class S>
     S* FindService() const {
-        auto it = services_.find(std::type_index(typeid(S)));
-        return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+        const size_t id = ServiceId<S>();
+        return id < services_.size() ? static_cast<S*>(services_[id].get()) : nullptr;
     }
 
     RoutineScheduler& Routines() { return routines_; }
@@ -100,6 +101,15 @@ private:
     friend class GameObject;
     friend class Transform;
     friend class Component;
+
+    // Each service type's place in every scene's list, numbered on first use in the process: a lookup
+    // (several a frame: tweens, physics, cameras) is an index, not a hash of the type's name.
+    static size_t NewServiceId();
+    template <class S>
+    static size_t ServiceId() {
+        static const size_t id = NewServiceId();
+        return id;
+    }
 
     template <class T>
     static T* FindIn(const GameObject& object, bool includeInactive) {
@@ -129,6 +139,7 @@ private:
     void ListComponent(Component& c);
     void UnlistComponent(Component& c);
     void DestroyComponentNow(Component& c);
+    static GameObject* FindNamed(GameObject& object, std::string_view name);
     static void CollectHierarchy(GameObject& root, std::vector<GameObject*>& out);
     // Collects the hierarchy for Wake, marking each object live.
     static void CollectForWake(GameObject& root, std::vector<Ref<GameObject>>& out);
@@ -144,8 +155,8 @@ private:
     bool fixedDirty_ = false;
     std::vector<Ref<Object>> destroyQueue_;
     RoutineScheduler routines_;
-    std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
-    std::vector<SceneService*> serviceOrder_;
+    std::vector<std::unique_ptr<SceneService>> services_;  // by ServiceId; empty where none was made
+    std::vector<size_t> serviceOrder_;                     // ids, in the order the services were made
     bool tearingDown_ = false;
     std::vector<std::vector<Ref<GameObject>>> wakeLists_;  // Wake's lists, one per nesting depth
     size_t wakeDepth_ = 0;

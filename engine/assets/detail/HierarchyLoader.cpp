@@ -1,5 +1,7 @@
 // Builds object hierarchies from scene and template files in two passes: objects, components and fields
 // first (references recorded), then references resolved against the finished hierarchy.
+#include <memory>
+
 #include "engine/assets/AssetDatabase.h"
 #include "engine/assets/ProjectSettings.h"
 #include "engine/assets/detail/AssetFiles.h"
@@ -309,6 +311,25 @@ bool ParseFile(std::string_view text, const std::string& file, Json& root, Asset
     return false;
 }
 
+struct ParsedScene {
+    std::string text;
+    Json root;
+};
+
+// The tree of a scene text. The last text that parsed is kept with its tree: a game loads the same
+// scene file again and again (each level starts from it), and the same text parses to the same tree.
+// Kept by content, so an edited file parses again; shared, so a build holds its tree whatever happens.
+std::shared_ptr<const ParsedScene> ParseScene(std::string_view text, const std::string& file,
+                                              AssetError& error) {
+    static std::shared_ptr<const ParsedScene> last;
+    if (last && text == last->text) return last;
+    auto parsed = std::make_shared<ParsedScene>();
+    if (!ParseFile(text, file, parsed->root, error)) return nullptr;
+    parsed->text = text;
+    last = std::move(parsed);
+    return last;
+}
+
 }  // namespace
 
 GameObject* BuildTemplateText(std::string_view text, const std::string& file, AssetError& error) {
@@ -328,8 +349,9 @@ GameObject* BuildTemplateText(std::string_view text, const std::string& file, As
 
 bool BuildSceneText(Scene& scene, std::string_view text, const std::string& file, bool wake,
                     AssetError& error) {
-    Json root;
-    if (!ParseFile(text, file, root, error)) return false;
+    const std::shared_ptr<const ParsedScene> parsed = ParseScene(text, file, error);
+    if (!parsed) return false;
+    const Json& root = parsed->root;
     ReadContext ctx;
     ctx.file = file;
     ctx.error = &error;

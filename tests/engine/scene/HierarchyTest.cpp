@@ -66,6 +66,22 @@ TEST_F(HierarchyTest, SiblingOrderAndPaths) {
     EXPECT_EQ(c.transform().Path(), "Root/B/C");
 }
 
+TEST_F(HierarchyTest, FindByNameTakesTheFirstInHierarchyOrder) {
+    // Root1 (A (X), X), Root2 (X): the X deep under A comes before its shallower namesakes.
+    GameObject& root1 = scene.CreateGameObject("Root1");
+    GameObject& a = scene.CreateGameObject("A", &root1.transform());
+    GameObject& deep = scene.CreateGameObject("X", &a.transform());
+    GameObject& shallow = scene.CreateGameObject("X", &root1.transform());
+    GameObject& root2 = scene.CreateGameObject("Root2");
+    GameObject& last = scene.CreateGameObject("X", &root2.transform());
+    EXPECT_EQ(scene.Find("X"), &deep);
+    EXPECT_EQ(scene.FindAll("X"), (std::vector<GameObject*>{&deep, &shallow, &last}));
+    EXPECT_EQ(scene.Find("Root2"), &root2) << "a root is found by name too";
+    EXPECT_EQ(scene.Find("Nope"), nullptr);
+    a.transform().SetParent(&root2.transform());  // Root1 (X), Root2 (X, A (X))
+    EXPECT_EQ(scene.Find("X"), &shallow);
+}
+
 TEST_F(HierarchyTest, ComesBeforeIsTheOrderOfAWalk) {
     // Root1 (A (A1, A2), B (B1)), Root2 (C): a walk visits Root1 A A1 A2 B B1 Root2 C.
     GameObject& root1 = scene.CreateGameObject("Root1");

@@ -224,6 +224,55 @@ TEST_F(LifecycleTest, InstanceIdsAreUniqueAndNeverReused) {
     EXPECT_NE(second.transform().GetInstanceID(), second.GetInstanceID());
 }
 
+// Scene services that note their making and going, and what they still find of each other as they go.
+template <int N>
+class Noted : public SceneService {
+public:
+    explicit Noted(Scene& scene) : scene_(scene) { Journal().push_back("made " + std::to_string(N)); }
+    ~Noted() override {
+        std::string line = "gone " + std::to_string(N) + ", finds";
+        if (scene_.FindService<Noted<1>>()) line += " 1";
+        if (scene_.FindService<Noted<2>>()) line += " 2";
+        if (scene_.FindService<Noted<3>>()) line += " 3";
+        Journal().push_back(line);
+    }
+
+private:
+    Scene& scene_;
+};
+// Its making asks for another service first.
+class NeedsTwo : public SceneService {
+public:
+    explicit NeedsTwo(Scene& scene) { scene.Service<Noted<2>>(); }
+};
+
+// Notes when its object is destroyed, with the services it finds then.
+class ServiceUser : public Component {
+public:
+    void OnDestroy() override {
+        Journal().push_back(std::string("object gone, finds") +
+                            (scene().FindService<Noted<1>>() ? " 1" : "") +
+                            (scene().FindService<Noted<2>>() ? " 2" : ""));
+    }
+};
+
+TEST_F(LifecycleTest, ServicesAreMadeOnceOnFirstUseAndGoAfterEveryObjectInReverse) {
+    {
+        Scene scene("T");
+        scene.CreateGameObject("User").AddComponent<ServiceUser>();
+        EXPECT_EQ(scene.FindService<Noted<1>>(), nullptr) << "finding makes nothing";
+        Noted<1>& one = scene.Service<Noted<1>>();
+        EXPECT_EQ(&scene.Service<Noted<1>>(), &one);
+        EXPECT_EQ(scene.FindService<Noted<1>>(), &one);
+        scene.Service<NeedsTwo>();  // makes 2 while it is being made
+        scene.Service<Noted<3>>();
+        Scene other("Other");
+        EXPECT_EQ(other.FindService<Noted<1>>(), nullptr) << "each scene has its own";
+    }
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"made 1", "made 2", "made 3", "object gone, finds 1 2",
+                                                   "gone 3, finds 1 2", "gone 2, finds 1", "gone 1, finds"}));
+}
+
 TEST_F(LifecycleTest, OnlyOverridersAreCalledPerFrame) {
     EXPECT_EQ(Component::CallbackFlagsOf<Quiet>(), 0);
     EXPECT_EQ(Component::CallbackFlagsOf<Probe>(), Component::kUpdate | Component::kFixedUpdate);
