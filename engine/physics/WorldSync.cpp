@@ -11,6 +11,21 @@
 
 namespace ks {
 
+namespace {
+
+// Whether b's transform or one above it changed after `stamp`. The walk up ends at the body above when this
+// sync found that one unmoved since no later stamp (its own walk covered the rest of the way).
+bool MovedSince(const physics_detail::BodyRecord& b, const physics_detail::BodyRecord* above, uint64_t stamp,
+                uint64_t pass) {
+    const Transform* stop =
+        above && above->stillPass == pass && above->stillSince <= stamp ? above->transform : nullptr;
+    for (const Transform* t = b.transform; t && t != stop; t = t->Parent())
+        if (t->ChangeStamp() > stamp) return true;
+    return false;
+}
+
+}  // namespace
+
 using physics_detail::BodyRecord;
 using physics_detail::ColliderRecord;
 using physics_detail::Prefetch;
@@ -49,7 +64,19 @@ void PhysicsWorld::Impl::Refresh() {
         if (BodyRecord* b = bodies.Get(i)) SyncBody(*b, since);
     }
     syncScratch.assign(standaloneSlots.begin(), standaloneSlots.end());  // a sync may unplace
-    for (int slot : syncScratch) SyncCollider(*colliders.Get(slot), since);
+    const size_t standalone = syncScratch.size();
+    for (size_t i = 0; i < standalone; ++i) {
+        // Fetched ahead as the bodies are: the record, then its collider and transform.
+        if (i + 2 * kAhead < standalone)
+            Prefetch(colliders.Get(syncScratch[i + 2 * kAhead]), sizeof(ColliderRecord));
+        if (i + kAhead < standalone) {
+            if (const ColliderRecord* near = colliders.Get(syncScratch[i + kAhead])) {
+                Prefetch(near->collider, sizeof(Collider));
+                Prefetch(near->transform, sizeof(Transform));
+            }
+        }
+        SyncCollider(*colliders.Get(syncScratch[i]), since);
+    }
     std::sort(movedCompounds.begin(), movedCompounds.end());
     for (int slot : movedCompounds) {
         BodyRecord* b = bodies.Get(slot);
@@ -157,17 +184,22 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& b, uint64_t since) {
         b.sleepThreshold = body.sleepThreshold;
         physics_detail::ApplySleepThreshold(rigid, b.sleepThreshold);
     }
-    const BodyRecord* above = b.kinematic ? NearestBodyAbove(b) : nullptr;
+    const BodyRecord* above = NearestBodyAbove(b);
     // A kinematic body below a dynamic one follows the poses the step writes back.
-    if (above && !above->kinematic) ++followers;
-    if (!b.teleported && !b.transform->ChangedSince(since)) {
+    if (b.kinematic && above && !above->kinematic) ++followers;
+    // A pose written back after the last sync is still known while nothing moved after the write.
+    const uint64_t known = std::max(since, b.writtenClock);
+    if (!b.teleported && !MovedSince(b, above, known, syncPass)) {
         b.readPass = syncPass;
+        b.stillPass = syncPass;
+        b.stillSince = known;
         return;
     }
     // A kinematic bone right below a bone read in this sync composes its pose from its parent's, as the
     // hierarchy does, instead of walking up to the root again.
     const Transform& t = *b.transform;
-    const bool fromParent = above && above->readPass == syncPass && above->transform == t.Parent();
+    const bool fromParent =
+        b.kinematic && above && above->readPass == syncPass && above->transform == t.Parent();
     const WorldPose pose =
         fromParent
             ? WorldPose{above->lastPosition +
@@ -287,13 +319,27 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
     }
 }
 
+bool PhysicsWorld::Impl::WritesBack(BodyRecord& b) {
+    if (b.decidedAtStep == stepCount) return b.writtenAtStep == stepCount;
+    b.decidedAtStep = stepCount;
+    if (!b.inWorld || b.kinematic) return false;
+    bool writes = !(b.rigid->getWorldTransform() == b.bulletPose);
+    if (!writes) {
+        const BodyRecord* above = NearestBodyAbove(b);
+        writes = above && WritesBack(*bodies.Get(above->slot));
+    }
+    if (writes) b.writtenAtStep = stepCount;
+    return writes;
+}
+
 void PhysicsWorld::Impl::WriteBack() {
     // Parents before children: writing a parent moves its children's transforms, so each child body is
-    // written after, and a child body that did not move is written too, to undo its parent's drag.
+    // written after, and a child body that did not move is written too, to undo its parent's drag. Only
+    // the bodies written are ordered (the resting dead, most of the dynamic bodies, are not).
     ++stepCount;
     writeOrder.clear();
     bodies.ForEach([&](BodyRecord& b) {
-        if (!b.inWorld || b.kinematic) return;
+        if (!WritesBack(b)) return;
         const auto depth = static_cast<uint64_t>(physics_detail::HierarchyDepth(*b.transform));
         writeOrder.emplace_back((depth << 32) | b.serial, b.slot);
     });
@@ -302,17 +348,13 @@ void PhysicsWorld::Impl::WriteBack() {
         BodyRecord& b = *bodies.Get(slot);
         Transform& t = *b.transform;
         const btTransform& pose = b.rigid->getWorldTransform();
-        if (pose == b.bulletPose) {
-            const BodyRecord* parent = NearestBodyAbove(b);
-            if (!parent || parent->writtenAtStep != stepCount) continue;
-        }
-        b.writtenAtStep = stepCount;
         const Quaternion rotation = ToKs(pose.getRotation());
         physics_detail::WriteWorldPose(t, ToKs(pose.getOrigin()) - rotation * b.centerOfMass, rotation);
         // What the transform now says (to rounding), so an unmoved transform is not taken for a teleport.
         const WorldPose written = ReadWorldPose(t);
         b.lastPosition = written.position;
         b.lastRotation = written.rotation;
+        b.writtenClock = Transform::ChangeClock();
         b.bulletPose = pose;
         staleBounds.push_back({b.slot, b.serial});
         for (int s : b.solids) {

@@ -115,9 +115,14 @@ struct BodyRecord {
     uint64_t linkedVersion = 0;
     std::vector<int> joints;  // slots of the joints built on this body (as either side)
     uint64_t writtenAtStep = 0;
+    uint64_t decidedAtStep = 0;  // the step for which writtenAtStep was last decided
+    uint64_t writtenClock = 0;   // Transform::ChangeClock() right after the last write-back of its pose
     bool warnedMass = false;
     bool teleported = false;  // Rigidbody::Teleport since the last sync: a jump, not a move
     uint64_t readPass = 0;    // the sync whose pose lastPosition, lastRotation and scale hold
+    // The sync that found the transform and all above it unchanged since the clock read stillSince.
+    uint64_t stillPass = 0;
+    uint64_t stillSince = 0;
 
     // Fresh for a new body, keeping its Bullet body (a build sets every property it uses) and the room of
     // its lists.
@@ -339,6 +344,9 @@ struct PhysicsWorld::Impl {
     const BodyRecord* NearestBodyAbove(BodyRecord& b);
     void SetColliderWorld(ColliderRecord& r, const btTransform& world);
     void WriteBack();
+    // Whether this step's write-back moves b's transform: the step moved its Bullet body, or the nearest
+    // body above is written (its write drags b along). Decided once per step.
+    bool WritesBack(BodyRecord& b);
     // Brings staleBounds up to date in Bullet's broadphase; with onlyResting, those of awake bodies are
     // left to the step.
     void RefreshBounds(bool onlyResting);
