@@ -385,7 +385,8 @@ struct PhysicsWorld::Impl {
     void AddFoundPair(const ColliderRecord& trigger, const ColliderRecord& other, bool passing);
 
     // Sweeps of moving triggers (WorldSweeps.cpp).
-    void SweepTrigger(const ColliderRecord& trigger);
+    // The trigger's own overlaps found in this pass are foundPairs[overlapsFrom, end).
+    void SweepTrigger(const ColliderRecord& trigger, size_t overlapsFrom);
     void RememberSweepStarts();
     void ForgetSweepStarts(const BodyRecord& b);
     void Teleported(Rigidbody& b);
