@@ -283,7 +283,9 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
         return;
     }
     if (r.isTrigger) UpdateShape(r, dims);
-    const Vector3 position = Vector3::Scale(b->scale, in.TransformPoint(c.center)) - b->centerOfMass;
+    // On the body's own object the identity pose would give 0 + centre: the same numbers, unrotated.
+    const Vector3 inBody = onBody ? Vector3() + c.center : in.TransformPoint(c.center);
+    const Vector3 position = Vector3::Scale(b->scale, inBody) - b->centerOfMass;
     if (!SameVector(position, r.localPosition) || !SameRotation(in.rotation, r.localRotation)) {
         r.localPosition = position;
         r.localRotation = in.rotation;
