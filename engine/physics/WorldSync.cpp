@@ -11,21 +11,6 @@
 
 namespace ks {
 
-namespace {
-
-// Whether b's transform or one above it changed after `stamp`. The walk up ends at the body above when this
-// sync found that one unmoved since no later stamp (its own walk covered the rest of the way).
-bool MovedSince(const physics_detail::BodyRecord& b, const physics_detail::BodyRecord* above, uint64_t stamp,
-                uint64_t pass) {
-    const Transform* stop =
-        above && above->stillPass == pass && above->stillSince <= stamp ? above->transform : nullptr;
-    for (const Transform* t = b.transform; t && t != stop; t = t->Parent())
-        if (t->ChangeStamp() > stamp) return true;
-    return false;
-}
-
-}  // namespace
-
 using physics_detail::BodyRecord;
 using physics_detail::ColliderRecord;
 using physics_detail::Prefetch;
@@ -64,19 +49,7 @@ void PhysicsWorld::Impl::Refresh() {
         if (BodyRecord* b = bodies.Get(i)) SyncBody(*b, since);
     }
     syncScratch.assign(standaloneSlots.begin(), standaloneSlots.end());  // a sync may unplace
-    const size_t standalone = syncScratch.size();
-    for (size_t i = 0; i < standalone; ++i) {
-        // Fetched ahead as the bodies are: the record, then its collider and transform.
-        if (i + 2 * kAhead < standalone)
-            Prefetch(colliders.Get(syncScratch[i + 2 * kAhead]), sizeof(ColliderRecord));
-        if (i + kAhead < standalone) {
-            if (const ColliderRecord* near = colliders.Get(syncScratch[i + kAhead])) {
-                Prefetch(near->collider, sizeof(Collider));
-                Prefetch(near->transform, sizeof(Transform));
-            }
-        }
-        SyncCollider(*colliders.Get(syncScratch[i]), since);
-    }
+    for (int slot : syncScratch) SyncCollider(*colliders.Get(slot), since);
     std::sort(movedCompounds.begin(), movedCompounds.end());
     for (int slot : movedCompounds) {
         BodyRecord* b = bodies.Get(slot);
@@ -184,22 +157,18 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& b, uint64_t since) {
         b.sleepThreshold = body.sleepThreshold;
         physics_detail::ApplySleepThreshold(rigid, b.sleepThreshold);
     }
-    const BodyRecord* above = NearestBodyAbove(b);
+    const BodyRecord* above = b.kinematic ? NearestBodyAbove(b) : nullptr;
     // A kinematic body below a dynamic one follows the poses the step writes back.
-    if (b.kinematic && above && !above->kinematic) ++followers;
+    if (above && !above->kinematic) ++followers;
     // A pose written back after the last sync is still known while nothing moved after the write.
-    const uint64_t known = std::max(since, b.writtenClock);
-    if (!b.teleported && !MovedSince(b, above, known, syncPass)) {
+    if (!b.teleported && !b.transform->ChangedSince(std::max(since, b.writtenClock))) {
         b.readPass = syncPass;
-        b.stillPass = syncPass;
-        b.stillSince = known;
         return;
     }
     // A kinematic bone right below a bone read in this sync composes its pose from its parent's, as the
     // hierarchy does, instead of walking up to the root again.
     const Transform& t = *b.transform;
-    const bool fromParent =
-        b.kinematic && above && above->readPass == syncPass && above->transform == t.Parent();
+    const bool fromParent = above && above->readPass == syncPass && above->transform == t.Parent();
     const WorldPose pose =
         fromParent
             ? WorldPose{above->lastPosition +

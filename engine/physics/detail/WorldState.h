@@ -120,9 +120,6 @@ struct BodyRecord {
     bool warnedMass = false;
     bool teleported = false;  // Rigidbody::Teleport since the last sync: a jump, not a move
     uint64_t readPass = 0;    // the sync whose pose lastPosition, lastRotation and scale hold
-    // The sync that found the transform and all above it unchanged since the clock read stillSince.
-    uint64_t stillPass = 0;
-    uint64_t stillSince = 0;
 
     // Fresh for a new body, keeping its Bullet body (a build sets every property it uses) and the room of
     // its lists.

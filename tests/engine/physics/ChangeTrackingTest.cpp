@@ -107,8 +107,8 @@ TEST_F(ChangeTrackingTest, AKinematicBodyBelowAFallingOneIsWhereItsParentTookItA
 }
 
 TEST_F(ChangeTrackingTest, ABodyBelowAStillBodySeesAMoveBetweenThemOrAboveBoth) {
-    // A sync that finds the upper body unmoved ends the lower body's walk up there: what lies between them,
-    // and a move above both (which moves the upper one too), must still be seen.
+    // Bodies nested in one hierarchy, as a ragdoll's bones are: a move between them, above both or of the
+    // upper one reaches the lower one's collider, whichever way the upper one moves.
     const char* moved[] = {"Link", "Root", "Upper"};
     for (bool kinematic : {true, false}) {
         for (const char* name : moved) {
