@@ -150,6 +150,7 @@ struct JointRecord {
     bool queued = false;    // in the world's jointQueue
     int activeIndex = -1;   // in the world's activeJoints: enabled, and so in Bullet's world
     int waitingIndex = -1;  // in the world's waitingJoints: it has no constraint
+    bool watched = false;   // in the world's watchedJoints: either of the two
 
     // Fresh for a new joint, keeping its retired constraint.
     void Recycle() {
@@ -261,7 +262,8 @@ struct PhysicsWorld::Impl {
     std::vector<int> movedCompounds;   // body slots whose compound had a child moved in this sync
     std::vector<int> attachedScratch;  // collider slots, while a body lets go of them
     std::vector<int> jointQueue, jointWork, activeJoints, waitingJoints;  // joint slots
-    int nextRemovalHint = -1;  // the body slot after the last one removed: likely the next to go
+    std::vector<int> watchedJoints;  // the slots of active and waiting joints, sorted: checked at every sync
+    int nextRemovalHint = -1;        // the body slot after the last one removed: likely the next to go
 
     std::vector<physics_detail::TriggerPair> pairs;  // overlapping now, sorted by key
     std::vector<physics_detail::TriggerPair> foundPairs, mergedPairs;
@@ -357,6 +359,8 @@ struct PhysicsWorld::Impl {
     void QueueJointsOf(const BodyRecord& b);
     void SetJointEnabled(JointRecord& j, bool enabled);
     void SetJointWaiting(JointRecord& j, bool waiting);
+    // Keeps watchedJoints in step with the joint's active and waiting lists.
+    void UpdateWatched(JointRecord& j);
     void BuildJoint(JointRecord& j);
     void DropJoint(JointRecord& j);
     void DropJointsOf(int bodySlot);
