@@ -77,17 +77,22 @@ void PhysicsWorld::Impl::UpdateJoints() {
     // (or a rebuilt body's new centre of mass) need a joint made again.
     const bool bodiesChanged = jointsDirty;
     jointsDirty = false;
-    for (int slot : activeJoints) QueueJoint(slot);
-    for (int slot : waitingJoints) QueueJoint(slot);
-    // In slot order, as a walk of every joint would meet them: joints are made in the same order.
-    jointWork.swap(jointQueue);
-    std::sort(jointWork.begin(), jointWork.end());
-    for (int slot : jointWork) {
-        JointRecord* j = joints.Get(slot);
-        if (!j || !j->queued) continue;  // removed, or met already
-        j->queued = false;
-        CheckJoint(*j, bodiesChanged);
+    // In slot order, as a walk of every joint would meet them: joints are made in the same order. The
+    // watched joints are kept in that order; queued ones join them.
+    jointWork.assign(watchedJoints.begin(), watchedJoints.end());
+    if (!jointQueue.empty()) {
+        for (int slot : jointQueue) {
+            JointRecord* j = joints.Get(slot);
+            if (!j || !j->queued) continue;  // removed (its slot may hold another joint now)
+            j->queued = false;
+            jointWork.push_back(slot);
+        }
+        jointQueue.clear();
+        std::sort(jointWork.begin(), jointWork.end());
+        jointWork.erase(std::unique(jointWork.begin(), jointWork.end()), jointWork.end());
     }
+    for (int slot : jointWork)
+        if (JointRecord* j = joints.Get(slot)) CheckJoint(*j, bodiesChanged);
     jointWork.clear();
 }
 
@@ -111,14 +116,15 @@ void PhysicsWorld::Impl::SetJointEnabled(JointRecord& j, bool enabled) {
         WakeJointed(j);  // a resting body held by a new or remade joint must answer it
         j.activeIndex = static_cast<int>(activeJoints.size());
         activeJoints.push_back(j.slot);
-        return;
+    } else {
+        world.removeConstraint(j.constraint.get());
+        const int last = activeJoints.back();
+        activeJoints[static_cast<size_t>(j.activeIndex)] = last;
+        joints.Get(last)->activeIndex = j.activeIndex;
+        activeJoints.pop_back();
+        j.activeIndex = -1;
     }
-    world.removeConstraint(j.constraint.get());
-    const int last = activeJoints.back();
-    activeJoints[static_cast<size_t>(j.activeIndex)] = last;
-    joints.Get(last)->activeIndex = j.activeIndex;
-    activeJoints.pop_back();
-    j.activeIndex = -1;
+    UpdateWatched(j);
 }
 
 void PhysicsWorld::Impl::WakeJointed(JointRecord& j) {
@@ -138,13 +144,25 @@ void PhysicsWorld::Impl::SetJointWaiting(JointRecord& j, bool waiting) {
     if (waiting) {
         j.waitingIndex = static_cast<int>(waitingJoints.size());
         waitingJoints.push_back(j.slot);
-        return;
+    } else {
+        const int last = waitingJoints.back();
+        waitingJoints[static_cast<size_t>(j.waitingIndex)] = last;
+        joints.Get(last)->waitingIndex = j.waitingIndex;
+        waitingJoints.pop_back();
+        j.waitingIndex = -1;
     }
-    const int last = waitingJoints.back();
-    waitingJoints[static_cast<size_t>(j.waitingIndex)] = last;
-    joints.Get(last)->waitingIndex = j.waitingIndex;
-    waitingJoints.pop_back();
-    j.waitingIndex = -1;
+    UpdateWatched(j);
+}
+
+void PhysicsWorld::Impl::UpdateWatched(JointRecord& j) {
+    const bool watched = j.activeIndex >= 0 || j.waitingIndex >= 0;
+    if (watched == j.watched) return;
+    j.watched = watched;
+    const auto at = std::lower_bound(watchedJoints.begin(), watchedJoints.end(), j.slot);
+    if (watched)
+        watchedJoints.insert(at, j.slot);
+    else
+        watchedJoints.erase(at);
 }
 
 void PhysicsWorld::Impl::CheckJoint(JointRecord& j, bool bodiesChanged) {

@@ -38,7 +38,7 @@ bool SweepTouches(const ColliderRecord& moving, const btTransform& from, const C
 
 }  // namespace
 
-void PhysicsWorld::Impl::SweepTrigger(const ColliderRecord& t) {
+void PhysicsWorld::Impl::SweepTrigger(const ColliderRecord& t, size_t overlapsFrom) {
     if (t.sweepFrom == t.world) return;  // did not move: the overlap test has said it all
     btVector3 lo, hi, toLo, toHi;
     t.shape->getAabb(t.sweepFrom, lo, hi);
@@ -48,13 +48,19 @@ void PhysicsWorld::Impl::SweepTrigger(const ColliderRecord& t) {
     candidates.clear();
     BoxCandidates callback(candidates);
     broadphase.aabbTest(lo, hi, callback);
+    const size_t overlapsEnd = foundPairs.size();
     auto consider = [&](const ColliderRecord& c) {
         if (!MayTrigger(t, c)) return;
         btVector3 cLo, cHi;
         c.shape->getAabb(c.world, cLo, cHi);
         const bool boundsMeet = lo.x() <= cHi.x() && cLo.x() <= hi.x() && lo.y() <= cHi.y() &&
                                 cLo.y() <= hi.y() && lo.z() <= cHi.z() && cLo.z() <= hi.z();
-        if (boundsMeet && SweepTouches(t, t.sweepFrom, c)) AddFoundPair(t, c, true);
+        if (!boundsMeet) return;
+        // A pair found overlapping stays one: its sweep would change nothing.
+        const uint64_t key = physics_detail::PairKey(t.serial, c.serial);
+        for (size_t i = overlapsFrom; i < overlapsEnd; ++i)
+            if (foundPairs[i].key == key) return;
+        if (SweepTouches(t, t.sweepFrom, c)) AddFoundPair(t, c, true);
     };
     for (const btCollisionObject* o : candidates) {
         if (o->getUserIndex() == physics_detail::kTagCollider) {

@@ -160,7 +160,8 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& b, uint64_t since) {
     const BodyRecord* above = b.kinematic ? NearestBodyAbove(b) : nullptr;
     // A kinematic body below a dynamic one follows the poses the step writes back.
     if (above && !above->kinematic) ++followers;
-    if (!b.teleported && !b.transform->ChangedSince(since)) {
+    // A pose written back after the last sync is still known while nothing moved after the write.
+    if (!b.teleported && !b.transform->ChangedSince(std::max(since, b.writtenClock))) {
         b.readPass = syncPass;
         return;
     }
@@ -253,7 +254,9 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
         return;
     }
     if (r.isTrigger) UpdateShape(r, dims);
-    const Vector3 position = Vector3::Scale(b->scale, in.TransformPoint(c.center)) - b->centerOfMass;
+    // On the body's own object the identity pose would give 0 + centre: the same numbers, unrotated.
+    const Vector3 inBody = onBody ? Vector3() + c.center : in.TransformPoint(c.center);
+    const Vector3 position = Vector3::Scale(b->scale, inBody) - b->centerOfMass;
     if (!SameVector(position, r.localPosition) || !SameRotation(in.rotation, r.localRotation)) {
         r.localPosition = position;
         r.localRotation = in.rotation;
@@ -289,13 +292,27 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
     }
 }
 
+bool PhysicsWorld::Impl::WritesBack(BodyRecord& b) {
+    if (b.decidedAtStep == stepCount) return b.writtenAtStep == stepCount;
+    b.decidedAtStep = stepCount;
+    if (!b.inWorld || b.kinematic) return false;
+    bool writes = !(b.rigid->getWorldTransform() == b.bulletPose);
+    if (!writes) {
+        const BodyRecord* above = NearestBodyAbove(b);
+        writes = above && WritesBack(*bodies.Get(above->slot));
+    }
+    if (writes) b.writtenAtStep = stepCount;
+    return writes;
+}
+
 void PhysicsWorld::Impl::WriteBack() {
     // Parents before children: writing a parent moves its children's transforms, so each child body is
-    // written after, and a child body that did not move is written too, to undo its parent's drag.
+    // written after, and a child body that did not move is written too, to undo its parent's drag. Only
+    // the bodies written are ordered (the resting dead, most of the dynamic bodies, are not).
     ++stepCount;
     writeOrder.clear();
     bodies.ForEach([&](BodyRecord& b) {
-        if (!b.inWorld || b.kinematic) return;
+        if (!WritesBack(b)) return;
         const auto depth = static_cast<uint64_t>(physics_detail::HierarchyDepth(*b.transform));
         writeOrder.emplace_back((depth << 32) | b.serial, b.slot);
     });
@@ -304,17 +321,13 @@ void PhysicsWorld::Impl::WriteBack() {
         BodyRecord& b = *bodies.Get(slot);
         Transform& t = *b.transform;
         const btTransform& pose = b.rigid->getWorldTransform();
-        if (pose == b.bulletPose) {
-            const BodyRecord* parent = NearestBodyAbove(b);
-            if (!parent || parent->writtenAtStep != stepCount) continue;
-        }
-        b.writtenAtStep = stepCount;
         const Quaternion rotation = ToKs(pose.getRotation());
         physics_detail::WriteWorldPose(t, ToKs(pose.getOrigin()) - rotation * b.centerOfMass, rotation);
         // What the transform now says (to rounding), so an unmoved transform is not taken for a teleport.
         const WorldPose written = ReadWorldPose(t);
         b.lastPosition = written.position;
         b.lastRotation = written.rotation;
+        b.writtenClock = Transform::ChangeClock();
         b.bulletPose = pose;
         staleBounds.push_back({b.slot, b.serial});
         for (int s : b.solids) {

@@ -94,6 +94,7 @@ void PhysicsWorld::Impl::DetectTriggers() {
     for (int slot : triggerSlots) {
         const ColliderRecord& t = *colliders.Get(slot);
         if (!t.placed || !t.isTrigger || !t.inWorld) continue;
+        const size_t found = foundPairs.size();
         btVector3 lo, hi;
         t.shape->getAabb(t.world, lo, hi);
         candidates.clear();
@@ -115,7 +116,7 @@ void PhysicsWorld::Impl::DetectTriggers() {
                     consider(*colliders.Get(slot));
             }
         }
-        if (t.canSweep) SweepTrigger(t);
+        if (t.canSweep) SweepTrigger(t, found);
     }
     // By key; of a pair found both overlapping and swept, the overlap stays.
     std::sort(foundPairs.begin(), foundPairs.end(), [](const TriggerPair& a, const TriggerPair& b) {

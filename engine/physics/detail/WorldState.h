@@ -115,6 +115,8 @@ struct BodyRecord {
     uint64_t linkedVersion = 0;
     std::vector<int> joints;  // slots of the joints built on this body (as either side)
     uint64_t writtenAtStep = 0;
+    uint64_t decidedAtStep = 0;  // the step for which writtenAtStep was last decided
+    uint64_t writtenClock = 0;   // Transform::ChangeClock() right after the last write-back of its pose
     bool warnedMass = false;
     bool teleported = false;  // Rigidbody::Teleport since the last sync: a jump, not a move
     uint64_t readPass = 0;    // the sync whose pose lastPosition, lastRotation and scale hold
@@ -148,6 +150,7 @@ struct JointRecord {
     bool queued = false;    // in the world's jointQueue
     int activeIndex = -1;   // in the world's activeJoints: enabled, and so in Bullet's world
     int waitingIndex = -1;  // in the world's waitingJoints: it has no constraint
+    bool watched = false;   // in the world's watchedJoints: either of the two
 
     // Fresh for a new joint, keeping its retired constraint.
     void Recycle() {
@@ -263,7 +266,8 @@ struct PhysicsWorld::Impl {
     std::vector<int> movedCompounds;   // body slots whose compound had a child moved in this sync
     std::vector<int> attachedScratch;  // collider slots, while a body lets go of them
     std::vector<int> jointQueue, jointWork, activeJoints, waitingJoints;  // joint slots
-    int nextRemovalHint = -1;  // the body slot after the last one removed: likely the next to go
+    std::vector<int> watchedJoints;  // the slots of active and waiting joints, sorted: checked at every sync
+    int nextRemovalHint = -1;        // the body slot after the last one removed: likely the next to go
 
     std::vector<physics_detail::TriggerPair> pairs;  // overlapping now, sorted by key
     std::vector<physics_detail::TriggerPair> foundPairs, mergedPairs;
@@ -343,6 +347,9 @@ struct PhysicsWorld::Impl {
     const BodyRecord* NearestBodyAbove(BodyRecord& b);
     void SetColliderWorld(ColliderRecord& r, const btTransform& world);
     void WriteBack();
+    // Whether this step's write-back moves b's transform: the step moved its Bullet body, or the nearest
+    // body above is written (its write drags b along). Decided once per step.
+    bool WritesBack(BodyRecord& b);
     // Brings staleBounds up to date in Bullet's broadphase; with onlyResting, those of awake bodies are
     // left to the step.
     void RefreshBounds(bool onlyResting);
@@ -358,6 +365,8 @@ struct PhysicsWorld::Impl {
     void SetJointWaiting(JointRecord& j, bool waiting);
     void WakeJointed(JointRecord& j);
     void WakeJointedTo(const BodyRecord& b);
+    // Keeps watchedJoints in step with the joint's active and waiting lists.
+    void UpdateWatched(JointRecord& j);
     void BuildJoint(JointRecord& j);
     void DropJoint(JointRecord& j);
     void DropJointsOf(int bodySlot);
@@ -383,7 +392,8 @@ struct PhysicsWorld::Impl {
     void AddFoundPair(const ColliderRecord& trigger, const ColliderRecord& other, bool passing);
 
     // Sweeps of moving triggers (WorldSweeps.cpp).
-    void SweepTrigger(const ColliderRecord& trigger);
+    // The trigger's own overlaps found in this pass are foundPairs[overlapsFrom, end).
+    void SweepTrigger(const ColliderRecord& trigger, size_t overlapsFrom);
     void RememberSweepStarts();
     void ForgetSweepStarts(const BodyRecord& b);
     void Teleported(Rigidbody& b);

@@ -106,6 +106,37 @@ TEST_F(ChangeTrackingTest, AKinematicBodyBelowAFallingOneIsWhereItsParentTookItA
     EXPECT_EQ(HitAt(3, 10), nullptr);
 }
 
+TEST_F(ChangeTrackingTest, ABodyBelowAStillBodySeesAMoveBetweenThemOrAboveBoth) {
+    // Bodies nested in one hierarchy, as a ragdoll's bones are: a move between them, above both or of the
+    // upper one reaches the lower one's collider, whichever way the upper one moves.
+    const char* moved[] = {"Link", "Root", "Upper"};
+    for (bool kinematic : {true, false}) {
+        for (const char* name : moved) {
+            SCOPED_TRACE(std::string(name) + (kinematic ? ", kinematic" : ", dynamic"));
+            scene = &engine.CreateEmptyScene(name);
+            GameObject& root = Object("Root");
+            GameObject& upper = Object("Upper", {}, &root.transform());
+            GameObject& link = Object("Link", {0, 2, 0}, &upper.transform());
+            GameObject& lower = Object("Lower", {}, &link.transform());
+            for (GameObject* bone : {&upper, &lower}) {  // the upper one first: its sync comes first
+                Rigidbody& body = bone->AddComponent<Rigidbody>();
+                body.isKinematic = kinematic;
+                body.useGravity = false;
+                bone->AddComponent<BoxCollider>().size = {0.5f, 0.5f, 0.5f};
+            }
+            Collider* lowerBox = lower.GetComponent<BoxCollider>();
+            Steps(1);
+            engine.Frame();
+            ASSERT_EQ(HitAt(0, 2), lowerBox);
+            Transform& t = scene->Find(name)->transform();
+            t.SetLocalPosition(t.LocalPosition() + Vector3(5, 0, 0));
+            engine.Frame();
+            EXPECT_EQ(HitAt(5, 2), lowerBox);
+            EXPECT_EQ(HitAt(0, 2), nullptr);
+        }
+    }
+}
+
 TEST_F(ChangeTrackingTest, NothingMovedMeansTheSamePosesFrameAfterFrame) {
     Rigidbody& body = Object("Body", {0, 0, 0}).AddComponent<Rigidbody>();
     body.isKinematic = true;
