@@ -9,16 +9,6 @@ namespace {
 
 // Below this angle the slerp blends linearly (Quaternion::SlerpUnclamped's threshold).
 constexpr float kLinearBelow = 1e-5f;
-
-// Quaternion.cpp's half turn between unit quaternions, operation for operation.
-float HalfTurn(const Quaternion& a, const Quaternion& b) {
-    const float sign = Quaternion::Dot(a, b) < 0.0f ? -1.0f : 1.0f;
-    const float dx = a.x - sign * b.x, dy = a.y - sign * b.y, dz = a.z - sign * b.z, dw = a.w - sign * b.w;
-    const float sx = a.x + sign * b.x, sy = a.y + sign * b.y, sz = a.z + sign * b.z, sw = a.w + sign * b.w;
-    return 2.0f * std::atan2(std::sqrt(dx * dx + dy * dy + dz * dz + dw * dw),
-                             std::sqrt(sx * sx + sy * sy + sz * sz + sw * sw));
-}
-
 }  // namespace
 
 SlerpSpan SlerpSpan::Between(const Quaternion& from, const Quaternion& to) {
@@ -27,7 +17,7 @@ SlerpSpan SlerpSpan::Between(const Quaternion& from, const Quaternion& to) {
     span.to = to.Normalized();
     if (Quaternion::Dot(span.from, span.to) < 0.0f)
         span.to = {-span.to.x, -span.to.y, -span.to.z, -span.to.w};
-    span.theta = HalfTurn(span.from, span.to);
+    span.theta = Quaternion::HalfTurn(span.from, span.to);
     if (!(span.theta < kLinearBelow)) span.sinTheta = std::sin(span.theta);
     return span;
 }

@@ -47,18 +47,15 @@ Quaternion FromRotationMatrix(const float m[3][3]) {
     }
     return q.Normalized();
 }
+}  // namespace
 
-// 4D angle between unit quaternions a and b taken the short way (half the rotation angle between them),
-// via atan2 so that tiny angles stay accurate.
-float HalfTurn(const Quaternion& a, const Quaternion& b) {
-    const float sign = Quaternion::Dot(a, b) < 0.0f ? -1.0f : 1.0f;
+float Quaternion::HalfTurn(const Quaternion& a, const Quaternion& b) {
+    const float sign = Dot(a, b) < 0.0f ? -1.0f : 1.0f;
     const float dx = a.x - sign * b.x, dy = a.y - sign * b.y, dz = a.z - sign * b.z, dw = a.w - sign * b.w;
     const float sx = a.x + sign * b.x, sy = a.y + sign * b.y, sz = a.z + sign * b.z, sw = a.w + sign * b.w;
     return 2.0f * std::atan2(std::sqrt(dx * dx + dy * dy + dz * dz + dw * dw),
                              std::sqrt(sx * sx + sy * sy + sz * sz + sw * sw));
 }
-
-}  // namespace
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
     const double hx = x * kDeg2RadD * 0.5, hy = y * kDeg2RadD * 0.5, hz = z * kDeg2RadD * 0.5;

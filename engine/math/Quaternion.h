@@ -45,6 +45,9 @@ struct Quaternion {
     static constexpr float Dot(const Quaternion& a, const Quaternion& b) {
         return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     }
+    // Half the rotation angle in radians between unit quaternions a and b, the short way (via atan2, so
+    // that tiny angles stay accurate).
+    static float HalfTurn(const Quaternion& a, const Quaternion& b);
     // Angle in degrees of the rotation that takes a to b, in [0, 180].
     static float Angle(const Quaternion& a, const Quaternion& b);
     // Spherical interpolation the short way, t clamped to [0, 1].
