@@ -70,8 +70,7 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Scene& scene_) : owner(owner_), s
     stepEnters.reserve(kTriggerRoom);
     // And for the joints of the ragdolls a fight makes limp: their lists would grow at the first deaths.
     constexpr size_t kJointRoom = 256;
-    for (std::vector<int>* list : {&jointQueue, &jointWork, &activeJoints, &waitingJoints, &watchedJoints})
-        list->reserve(kJointRoom);
+    for (std::vector<int>* list : {&jointQueue, &jointWork, &watchedJoints}) list->reserve(kJointRoom);
 }
 
 PhysicsWorld::Impl::~Impl() {

@@ -108,21 +108,15 @@ void PhysicsWorld::Impl::QueueJointsOf(const BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::SetJointEnabled(JointRecord& j, bool enabled) {
-    if (enabled == (j.activeIndex >= 0)) return;
+    if (enabled == j.enabled) return;
     // Only enabled joints are in Bullet's world: the solver never walks the joints of animated ragdolls,
     // and taking one out costs a search of the enabled ones only.
+    j.enabled = enabled;
     if (enabled) {
         world.addConstraint(j.constraint.get(), !j.applied.enableCollision);
         WakeJointed(j);  // a resting body held by a new or remade joint must answer it
-        j.activeIndex = static_cast<int>(activeJoints.size());
-        activeJoints.push_back(j.slot);
     } else {
         world.removeConstraint(j.constraint.get());
-        const int last = activeJoints.back();
-        activeJoints[static_cast<size_t>(j.activeIndex)] = last;
-        joints.Get(last)->activeIndex = j.activeIndex;
-        activeJoints.pop_back();
-        j.activeIndex = -1;
     }
     UpdateWatched(j);
 }
@@ -136,32 +130,22 @@ void PhysicsWorld::Impl::WakeJointed(JointRecord& j) {
 void PhysicsWorld::Impl::WakeJointedTo(const BodyRecord& b) {
     // Bullet wakes what a moving kinematic body touches, not what it holds by a joint.
     for (int slot : b.joints)
-        if (JointRecord* j = joints.Get(slot); j && j->activeIndex >= 0) WakeJointed(*j);
+        if (JointRecord* j = joints.Get(slot); j && j->enabled) WakeJointed(*j);
 }
 
 void PhysicsWorld::Impl::SetJointWaiting(JointRecord& j, bool waiting) {
-    if (waiting == (j.waitingIndex >= 0)) return;
-    if (waiting) {
-        j.waitingIndex = static_cast<int>(waitingJoints.size());
-        waitingJoints.push_back(j.slot);
-    } else {
-        const int last = waitingJoints.back();
-        waitingJoints[static_cast<size_t>(j.waitingIndex)] = last;
-        joints.Get(last)->waitingIndex = j.waitingIndex;
-        waitingJoints.pop_back();
-        j.waitingIndex = -1;
-    }
+    if (waiting == j.waiting) return;
+    j.waiting = waiting;
     UpdateWatched(j);
 }
 
-void PhysicsWorld::Impl::UpdateWatched(JointRecord& j) {
-    const bool watched = j.activeIndex >= 0 || j.waitingIndex >= 0;
-    if (watched == j.watched) return;
-    j.watched = watched;
+void PhysicsWorld::Impl::UpdateWatched(const JointRecord& j) {
+    const bool watched = j.enabled || j.waiting;
     const auto at = std::lower_bound(watchedJoints.begin(), watchedJoints.end(), j.slot);
-    if (watched)
+    const bool listed = at != watchedJoints.end() && *at == j.slot;
+    if (watched && !listed)
         watchedJoints.insert(at, j.slot);
-    else
+    else if (!watched && listed)
         watchedJoints.erase(at);
 }
 

@@ -147,10 +147,9 @@ struct JointRecord {
     const Rigidbody* connected = nullptr;  // the connected body when last built or tried
     bool tried = false;
     bool warned = false;
-    bool queued = false;    // in the world's jointQueue
-    int activeIndex = -1;   // in the world's activeJoints: enabled, and so in Bullet's world
-    int waitingIndex = -1;  // in the world's waitingJoints: it has no constraint
-    bool watched = false;   // in the world's watchedJoints: either of the two
+    bool queued = false;   // in the world's jointQueue
+    bool enabled = false;  // its constraint is in Bullet's world
+    bool waiting = false;  // it has no constraint
 
     // Fresh for a new joint, keeping its retired constraint.
     void Recycle() {
@@ -263,10 +262,10 @@ struct PhysicsWorld::Impl {
     // a deque, so a deeper list's arrival moves no shallower one.
     std::deque<std::vector<physics_detail::TriggerEvent>> exitLists;
     size_t removalDepth = 0;
-    std::vector<int> movedCompounds;   // body slots whose compound had a child moved in this sync
-    std::vector<int> attachedScratch;  // collider slots, while a body lets go of them
-    std::vector<int> jointQueue, jointWork, activeJoints, waitingJoints;  // joint slots
-    std::vector<int> watchedJoints;  // the slots of active and waiting joints, sorted: checked at every sync
+    std::vector<int> movedCompounds;         // body slots whose compound had a child moved in this sync
+    std::vector<int> attachedScratch;        // collider slots, while a body lets go of them
+    std::vector<int> jointQueue, jointWork;  // joint slots
+    std::vector<int> watchedJoints;  // the slots of enabled and waiting joints, sorted: checked at every sync
     int nextRemovalHint = -1;        // the body slot after the last one removed: likely the next to go
 
     std::vector<physics_detail::TriggerPair> pairs;  // overlapping now, sorted by key
@@ -365,8 +364,8 @@ struct PhysicsWorld::Impl {
     void SetJointWaiting(JointRecord& j, bool waiting);
     void WakeJointed(JointRecord& j);
     void WakeJointedTo(const BodyRecord& b);
-    // Keeps watchedJoints in step with the joint's active and waiting lists.
-    void UpdateWatched(JointRecord& j);
+    // Keeps watchedJoints in step with the joint's enabled and waiting flags.
+    void UpdateWatched(const JointRecord& j);
     void BuildJoint(JointRecord& j);
     void DropJoint(JointRecord& j);
     void DropJointsOf(int bodySlot);
