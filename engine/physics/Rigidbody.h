@@ -34,9 +34,9 @@ public:
     float angularDrag = 0.05f;  // angular damping, same unit
     bool useGravity = true;
     bool isKinematic = false;
-    // Kinetic energy per kilogram (J/kg) below which the body may come to rest: it sleeps once its
-    // linear speed in m/s and its angular speed in rad/s have both stayed under sqrt(2 x this) for 0.4 s.
-    // The default, 0.005, rests only what is nearly still (0.1 m/s); a ragdoll takes more.
+    // Kinetic energy per kilogram (J/kg) below which the body may come to rest: it sleeps once, for 0.4 s,
+    // both its speed has stayed under sqrt(2 x this) and its turn has carried less than this about any
+    // axis. The default, 0.005, rests only what is nearly still (0.1 m/s); a ragdoll takes more.
     float sleepThreshold = 0.005f;
 
     // Switches between kinematic and dynamic at once.

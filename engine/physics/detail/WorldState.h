@@ -193,14 +193,22 @@ inline uint64_t PairKey(uint32_t a, uint32_t b) {
 // Bullet's hook for the child shapes of compounds: false for a pair of ignored colliders.
 bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b);
 
-// A body's rest thresholds from its energy per kilogram: a speed v carries v^2 / 2 of it.
 // How long a body stays under its sleep threshold before it rests: 20 steps at 50 Hz. Bullet's own two
 // seconds kept every landed ragdoll simulated, trembling under the threshold, for 2 s after it lay still.
 constexpr float kRestSeconds = 0.4f;
 
+// A body's rest thresholds from its energy per kilogram. A speed v carries v^2 / 2 of it; a turn at w
+// carries at most w^2 I / 2m, I the body's largest moment of inertia. Taking I as 1 m^2, as a bare speed
+// would, kept a dropped gun or a ragdoll's forearm (I/m nearer 0.03 m^2) awake while it turned thirty
+// times slower than its threshold allows, and its ragdoll with it.
 inline void ApplySleepThreshold(btRigidBody& rigid, float energyPerKilogram) {
-    const float speed = std::sqrt(2.0f * std::max(energyPerKilogram, 0.0f));
-    rigid.setSleepingThresholds(speed, speed);
+    const float twice = 2.0f * std::max(energyPerKilogram, 0.0f);
+    const btVector3& inverse = rigid.getInvInertiaDiagLocal();
+    const float leastInverse = std::min({inverse.x(), inverse.y(), inverse.z()});
+    // A kinematic body (no mass) or a shape that cannot turn keeps the bare mapping; neither rests by it.
+    const float inertiaPerMass =
+        leastInverse > 0.0f && rigid.getInvMass() > 0.0f ? rigid.getInvMass() / leastInverse : 1.0f;
+    rigid.setSleepingThresholds(std::sqrt(twice), std::sqrt(twice / inertiaPerMass));
 }
 
 // Pool sizes for our scale. Bullet's defaults (4,096 contact manifolds and as many collision algorithms,

@@ -25,18 +25,26 @@ TEST_F(BodyTest, ADynamicBodyFallsAndRestsOnTheGroundUnlessThePairIsIgnored) {
     }
 }
 
-TEST_F(BodyTest, ABodyRestsOnlyOnceItsSpeedStaysUnderItsSleepThresholdForFourTenthsOfASecond) {
-    // A ball drifting at 0.5 m/s with no gravity and no drag: it rests only where that speed is below
-    // sqrt(2 x threshold), and then after 0.4 s, not before; a threshold edited at run time counts.
+TEST_F(BodyTest, ABodyRestsOnlyOnceItsEnergyStaysUnderItsSleepThresholdForFourTenthsOfASecond) {
+    // A ball of radius 0.5 m (I/m = 0.1 m^2) drifting or spinning with no gravity and no drag: it rests
+    // only where its speed is below sqrt(2 x threshold) and its spin carries less than the threshold
+    // (w^2 x 0.1 / 2), and then after 0.4 s, not before; a threshold edited at run time counts.
     struct Case {
         const char* name;
         float threshold, editedTo;
+        Vector3 velocity, spin;
         bool sleepsAt03s, sleepsAt05s, sleepsAt3s;
     };
+    const Vector3 drift{0.5f, 0, 0};
+    const Vector3 still{};
     const Case cases[] = {
-        {"the default rests only what is nearly still", 0.005f, -1, false, false, false},
-        {"a ragdoll's rests below 0.8 m/s", 0.32f, -1, false, true, true},
-        {"raised while it drifts", 0.005f, 0.32f, false, true, true},
+        {"the default rests only what is nearly still", 0.005f, -1, drift, still, false, false, false},
+        {"a ragdoll's rests below 0.8 m/s", 0.32f, -1, drift, still, false, true, true},
+        {"raised while it drifts", 0.005f, 0.32f, drift, still, false, true, true},
+        // 0.25 rad/s carries 0.003 J/kg, under the default; 0.4 rad/s carries 0.008, over it.
+        {"a slow spin is nearly still", 0.005f, -1, still, {0, 0.25f, 0}, false, true, true},
+        {"a faster spin is not", 0.005f, -1, still, {0, 0.4f, 0}, false, false, false},
+        {"nor a drift with a slow spin", 0.005f, -1, drift, {0, 0.25f, 0}, false, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -47,7 +55,8 @@ TEST_F(BodyTest, ABodyRestsOnlyOnceItsSpeedStaysUnderItsSleepThresholdForFourTen
         body.angularDrag = 0.0f;
         body.sleepThreshold = c.threshold;
         Steps(1);
-        body.SetVelocity({0.5f, 0, 0});
+        body.SetVelocity(c.velocity);
+        body.SetAngularVelocity(c.spin);
         if (c.editedTo >= 0) body.sleepThreshold = c.editedTo;
         Steps(15);
         EXPECT_EQ(body.IsSleeping(), c.sleepsAt03s);
