@@ -3,7 +3,8 @@
 // Goal: each read or write takes well under a second, growing linearly with the file (the JSON reader
 // once took 54 s for a 4.3 MB prefs.json: a lookup per key that was linear in the keys before it).
 // The game's own save (DataJson::WriteToJson, a grid of 14 slots as a fight has it, every 15 s and on each
-// change) is also measured whole, file replacement included: allocs/save is 0 once it is warm.
+// change) is also measured whole, file replacement included, and unchanged (skipped after its check):
+// allocs/save is 0 once it is warm, either way.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -81,7 +82,9 @@ void BM_ReadGameData(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadGameData)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// GameData.json written as the game saves it, `slots` entries, after one warm-up save.
+// GameData.json written as the game saves it, `slots` entries, after one warm-up save. With range(1) set,
+// each save changes a slot's level first (a merge), so that every save replaces the file; without, every
+// save finds the record as last written and is skipped after its check.
 void BM_SaveGameData(benchmark::State& state) {
     RegisterEngineTypes(TypeRegistry::Instance());
     RegisterPersistenceTypes(TypeRegistry::Instance());
@@ -90,14 +93,28 @@ void BM_SaveGameData(benchmark::State& state) {
     GameData data;
     for (int i = 0; i < state.range(0); ++i)
         data.slotsData.push_back({i % 3 == 0, i, i % 7, MergableType::Outfit});
+    const bool changing = state.range(1) != 0;
     DataJson::WriteToJson(data);
+    if (changing) {  // both texts warm
+        data.slotsData[0].dragableLevel ^= 1;
+        DataJson::WriteToJson(data);
+    }
     const uint64_t before = bench::AllocationCount();
-    for (auto _ : state) DataJson::WriteToJson(data);
+    for (auto _ : state) {
+        if (changing) data.slotsData[0].dragableLevel ^= 1;  // same length: the text keeps its size
+        DataJson::WriteToJson(data);
+    }
     state.counters["allocs/save"] =
         static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
     DataFolder::SetOverride("");
 }
-BENCHMARK(BM_SaveGameData)->Arg(14)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveGameData)
+    ->ArgNames({"slots", "changed"})
+    ->Args({14, 1})
+    ->Args({14, 0})
+    ->Args({100000, 1})
+    ->Args({100000, 0})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ks

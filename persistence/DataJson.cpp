@@ -46,6 +46,13 @@ void MoveAside(const std::string& path, const std::string& why) {
     Log::Warning(path + " could not be read (" + why + "); moved it to " + aside);
 }
 
+// The last successful write, still open, to tell whether the next one would change anything.
+struct LastWrite {
+    std::string path;
+    std::string text;
+    Files::WrittenFile file;
+};
+
 }  // namespace
 
 std::string GetFile() {
@@ -79,10 +86,20 @@ void WriteRecord(const TypeInfo& type, const void* record) {
     }
     std::string error;  // written only on failure
     static RecordJson::Writer writer;
-    if (!Files::WriteAtomic(path, writer.WriteErased(type, record), &error)) {
+    const std::string_view text = writer.WriteErased(type, record);
+    // Most saves (the one after each load, the one every 15 s) find the record as it was last written. The
+    // file is written again unless it is, beyond doubt, the one this process wrote with these very bytes.
+    static LastWrite last;
+    if (last.path == path && last.text == text && last.file.Holds(path, text)) {
+        if (Trace::On()) Trace::File(TraceName(), "unchanged");
+        return;
+    }
+    if (!Files::WriteAtomic(path, text, &error, &last.file)) {
         Log::Error("Could not write " + path + ": " + error);
         return;
     }
+    last.path.assign(path);
+    last.text.assign(text);
     if (Trace::On()) Trace::File(TraceName(), "write");
 }
 

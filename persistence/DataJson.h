@@ -8,6 +8,10 @@
 //   memory is unaffected and the next write tries again.
 // - A fight saves every 15 s and on every change, so a write streams the record into text kept from the
 //   last write and builds the path in kept storage: once warm it makes no heap allocation.
+// - A save whose text is the one this process last wrote to the same path is skipped when that file is
+//   provably still there as written (the same file, held open since; unchanged times; the same bytes,
+//   read back): its bytes are already on disk. A file removed, replaced or changed in any way behind the
+//   game's back is written again. A skipped save is traced with the operation "unchanged".
 // - A file that exists but does not parse is moved aside to GameData.json.corrupt (then .corrupt.1, .2,
 //   ... so no earlier copy is replaced) with a warning naming the file and the parse error, and is then
 //   treated as missing, so the game starts from the default record instead of failing on every start.
@@ -17,7 +21,8 @@
 //   save says so once). Deleting it through ClearJson lifts that.
 // - Reading first removes the temporaries of the file that a killed run left (only those: the exact
 //   name of Files::WriteAtomic's temporary for this file).
-// - Every write, removal and move of the file is traced (kind "file") under the file's name, without the
+// - Every write, skipped save, removal and move of the file is traced (kind "file") under the file's name,
+// without the
 //   folder, so that traces compare across machines.
 
 #include <string>

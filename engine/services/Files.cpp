@@ -41,11 +41,13 @@ constexpr size_t kTempRandomLength = 6;  // the XXXXXX of mkstemp
 // The folder of path, into out (kept storage: a save allocates nothing once warm).
 void FolderOf(const std::string& path, std::string& out) {
     const size_t slash = path.find_last_of('/');
-    // assign(const char*, n), not assign("."): g++ 12 sees a false overlap in the latter (-Werror=restrict).
+    // clear and append, not assign: g++ 12 sees false overlaps in assign once this is inlined
+    // (-Werror=restrict).
+    out.clear();
     if (slash == std::string::npos)
-        out.assign(".", 1);
+        out.push_back('.');
     else
-        out.assign(path.data(), slash == 0 ? 1 : slash);
+        out.append(path, 0, slash == 0 ? 1 : slash);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -90,7 +92,87 @@ void SetOperationFailureHook(OperationFailureHook hook) {
     OperationHook() = std::move(hook);
 }
 
-bool WriteAtomic(const std::string& path, std::string_view text, std::string* error) {
+WrittenFile::WrittenFile(WrittenFile&& other) noexcept : descriptor_(other.descriptor_), look_(other.look_) {
+    other.descriptor_ = -1;
+}
+
+WrittenFile& WrittenFile::operator=(WrittenFile&& other) noexcept {
+    if (this != &other) {
+        Release();
+        descriptor_ = other.descriptor_;
+        look_ = other.look_;
+        other.descriptor_ = -1;
+    }
+    return *this;
+}
+
+WrittenFile::~WrittenFile() {
+    Release();
+}
+
+void WrittenFile::Release() {
+    if (descriptor_ >= 0) close(descriptor_);
+    descriptor_ = -1;
+}
+
+bool WrittenFile::LookAt(int descriptor, Look& out) {
+    struct stat info {};
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+    out.device = info.st_dev;
+    out.inode = info.st_ino;
+    out.links = info.st_nlink;
+    out.mode = info.st_mode;
+    out.size = info.st_size;
+    out.modifiedSeconds = info.st_mtim.tv_sec;
+    out.modifiedNanos = info.st_mtim.tv_nsec;
+    out.changedSeconds = info.st_ctim.tv_sec;
+    out.changedNanos = info.st_ctim.tv_nsec;
+    return true;
+}
+
+bool WrittenFile::Hold(int descriptor) {
+    Release();
+    if (!LookAt(descriptor, look_)) {
+        close(descriptor);
+        return false;
+    }
+    descriptor_ = descriptor;
+    return true;
+}
+
+bool WrittenFile::Holds(const std::string& path, std::string_view text) const {
+    if (descriptor_ < 0 || static_cast<long long>(text.size()) != look_.size) return false;
+    // The held file as it is now, and what the path leads to now: the same file, with the same times, size
+    // links and mode as when it was written (a rename onto it or away, a write, a truncation, a new link
+    // or a chmod all show), and the path names it (not a new file that took its place).
+    Look now;
+    if (!LookAt(descriptor_, now) || now != look_) return false;
+    struct stat atPath {};
+    if (stat(path.c_str(), &atPath) != 0) return false;
+    if (atPath.st_dev != look_.device || atPath.st_ino != look_.inode) return false;
+    // Times move in clock ticks, so a change within the tick of the write may not show in them: the
+    // bytes are what settles it.
+    return SameBytes(text);
+}
+
+bool WrittenFile::SameBytes(std::string_view text) const {
+    char buffer[4096];
+    size_t at = 0;
+    for (;;) {
+        const ssize_t n = pread(descriptor_, buffer, sizeof(buffer), static_cast<off_t>(at));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) return at == text.size();
+        const size_t got = static_cast<size_t>(n);
+        if (got > text.size() - at || std::memcmp(buffer, text.data() + at, got) != 0) return false;
+        at += got;
+    }
+}
+
+bool WriteAtomic(const std::string& path, std::string_view text, std::string* error, WrittenFile* heldOut) {
+    if (heldOut) heldOut->Release();
     auto fail = [&](std::string reason) {
         if (error) *error = std::move(reason);
         return false;
@@ -123,18 +205,29 @@ bool WriteAtomic(const std::string& path, std::string_view text, std::string* er
     if (Injected(AtomicWriteStep::Sync, path) || fsync(fd) != 0) return abandon(Reason("cannot flush", temp));
     // mkstemp makes the file private; data files are ordinary user files.
     fchmod(fd, 0644);
+    // A second descriptor of the same open file outlives the rename, for the caller to hold.
+    const int kept = heldOut ? fcntl(fd, F_DUPFD_CLOEXEC, 0) : -1;
+    auto release = [&] {
+        if (kept >= 0) close(kept);
+    };
     if (close(fd) != 0) {
+        release();
         std::remove(temp.c_str());
         return fail(Reason("cannot close", temp));
     }
     if (Injected(AtomicWriteStep::Rename, path) || std::rename(temp.c_str(), path.c_str()) != 0) {
         std::string reason = Reason("cannot rename the temporary file onto", path);
+        release();
         std::remove(temp.c_str());
         return fail(std::move(reason));
     }
     // The new file is in place; without this a power cut may still bring back the old one (or none).
-    if (Injected(AtomicWriteStep::SyncFolder, path) || !SyncFolder(path))
+    if (Injected(AtomicWriteStep::SyncFolder, path) || !SyncFolder(path)) {
+        release();
         return fail(Reason("cannot flush the folder of", path));
+    }
+    // Held only once the rename has stamped it: its look from now on is the one to compare with.
+    if (kept >= 0) heldOut->Hold(kept);
     return true;
 }
 

@@ -9,6 +9,11 @@
 // - A process killed mid-write leaves its temporary behind; RemoveStaleTemporaries clears exactly those
 //   of one target (and nothing else), for a store to call when it opens its file.
 // - Tests inject a failure at any step through SetFailureHook; the temporary file is always removed.
+// - A WrittenFile keeps the file that a WriteAtomic put in place open, with its identity and times as they
+//   were then. Holds() tells, by a look and a read of at most the text's length, whether the path still
+//   leads to that very file, untouched since, with exactly the given bytes: only then may a caller skip a
+//   write of the same bytes, as they are already there and on disk. Holding the file open keeps its inode
+//   number from passing to a new file made in its place; a change in place shows in its times or bytes.
 // - ReadText reports every failure, including one in the middle of the file, so a caller never takes a
 //   cut-short text for the whole file. Tests make a read or a move fail through SetOperationFailureHook.
 
@@ -24,8 +29,41 @@ enum class FileOperation { Read, Move };
 
 namespace Files {
 
-// Replaces the file at path with text atomically; false with a reason in `error` on failure.
-bool WriteAtomic(const std::string& path, std::string_view text, std::string* error = nullptr);
+// The file a WriteAtomic put in place, held open; move-only, closes on destruction.
+class WrittenFile {
+public:
+    WrittenFile() = default;
+    WrittenFile(WrittenFile&& other) noexcept;
+    WrittenFile& operator=(WrittenFile&& other) noexcept;
+    WrittenFile(const WrittenFile&) = delete;
+    WrittenFile& operator=(const WrittenFile&) = delete;
+    ~WrittenFile();
+
+    // Takes the open descriptor of a file just written and records how it looks now; false (and the
+    // descriptor closed, nothing held) when it cannot be looked at.
+    bool Hold(int descriptor);
+    void Release();
+    bool Held() const { return descriptor_ >= 0; }
+    // True when path is still the held file, unchanged since Hold, and its bytes are exactly text.
+    bool Holds(const std::string& path, std::string_view text) const;
+
+private:
+    struct Look {
+        unsigned long long device = 0, inode = 0, links = 0, mode = 0;
+        long long size = 0, modifiedSeconds = 0, modifiedNanos = 0, changedSeconds = 0, changedNanos = 0;
+        bool operator==(const Look&) const = default;
+    };
+    static bool LookAt(int descriptor, Look& out);
+    bool SameBytes(std::string_view text) const;
+
+    int descriptor_ = -1;
+    Look look_;
+};
+
+// Replaces the file at path with text atomically; false with a reason in `error` on failure. With
+// `written`, a success leaves the new file held there (and a failure leaves nothing held).
+bool WriteAtomic(const std::string& path, std::string_view text, std::string* error = nullptr,
+                 WrittenFile* written = nullptr);
 // Removes the temporaries WriteAtomic left for this target (<path>.tmp- and six letters or digits);
 // the number removed. Call it only while no other writer of the file can be running.
 int RemoveStaleTemporaries(const std::string& path);

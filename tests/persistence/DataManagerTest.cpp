@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -179,6 +181,69 @@ TEST_F(DataManagerTest, SavesAtTheAnnouncementEvery15SecondsAndOnEveryUpdateData
     EXPECT_EQ(game.TraceOf("file").size(), 3u) << "15 s after the first save";
     game.engine.RunFor(15.0);
     EXPECT_EQ(game.TraceOf("file").size(), 4u);
+}
+
+// A save of the bytes last written is skipped only while the file is the very one written, as written;
+// whatever happened to it behind the game's back, it is written again (and then skipped again).
+TEST_F(DataManagerTest, ASaveOfTheSameBytesIsSkippedOnlyWhileTheFileIsAsWritten) {
+    const std::string text = std::string(kTwoSlotsText) + "\n";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& file)> meddle;
+        const char* op;  // of the second save
+    };
+    const Case cases[] = {
+        {"left alone", [](const std::string&) {}, "unchanged"},
+        {"one byte changed in place",
+         [](const std::string& file) {
+             std::fstream out(file, std::ios::in | std::ios::out);
+             out.seekp(10);
+             out.put('X');
+         },
+         "write"},
+        {"a longer text in its place", [&](const std::string& file) { WriteFile(file, text + " "); },
+         "write"},
+        {"emptied", [](const std::string& file) { WriteFile(file, ""); }, "write"},
+        {"removed", [](const std::string& file) { std::filesystem::remove(file); }, "write"},
+        {"replaced by a copy of the same bytes",
+         [&](const std::string& file) {
+             WriteFile(file + ".copy", text);
+             std::filesystem::rename(file + ".copy", file);
+         },
+         "write"},
+        {"its time set back",
+         [](const std::string& file) {
+             std::filesystem::last_write_time(file,
+                                              std::filesystem::last_write_time(file) - std::chrono::hours(1));
+         },
+         "write"},
+        {"made read-only",
+         [](const std::string& file) {
+             std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+         },
+         "write"},
+        {"linked under another name",
+         [](const std::string& file) { std::filesystem::create_hard_link(file, file + ".link"); }, "write"},
+    };
+    auto lastOp = [&] {
+        const auto files = game.TraceOf("file");
+        return files.empty() ? std::string() : files.back();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataJson::WriteToJson(GameData{});  // other bytes: always written
+        EXPECT_NE(lastOp().find("\"op\": \"write\""), std::string::npos) << lastOp();
+        DataJson::WriteToJson(TwoSlots());
+        EXPECT_NE(lastOp().find("\"op\": \"write\""), std::string::npos) << lastOp();
+        c.meddle(File());
+        DataJson::WriteToJson(TwoSlots());
+        EXPECT_NE(lastOp().find(std::string("\"op\": \"") + c.op + "\""), std::string::npos) << lastOp();
+        EXPECT_EQ(ReadFile(File()), text);
+        DataJson::WriteToJson(TwoSlots());
+        EXPECT_NE(lastOp().find("\"op\": \"unchanged\""), std::string::npos) << "held again: " << lastOp();
+        std::filesystem::remove(File() + ".link");
+    }
+    EXPECT_TRUE(game.log.Lines().empty()) << game.log.Lines().front().text;
 }
 
 TEST_F(DataManagerTest, AnUnparsableFileIsMovedAsideReportedAndTreatedAsMissing) {
