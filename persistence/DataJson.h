@@ -21,9 +21,8 @@
 //   save says so once). Deleting it through ClearJson lifts that.
 // - Reading first removes the temporaries of the file that a killed run left (only those: the exact
 //   name of Files::WriteAtomic's temporary for this file).
-// - Every write, skipped save, removal and move of the file is traced (kind "file") under the file's name,
-// without the
-//   folder, so that traces compare across machines.
+// - Every write, skipped save, removal and move of the file is traced (kind "file") under the file's
+//   name, without the folder, so that traces compare across machines.
 
 #include <string>
 
