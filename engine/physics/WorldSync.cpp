@@ -199,6 +199,7 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& b, uint64_t since) {
     b.lastPosition = pose.position;
     b.lastRotation = pose.rotation;
     b.bulletPose = bodyPose;
+    b.poseStamp = ++poseClock;
 }
 
 void PhysicsWorld::Impl::SetColliderWorld(ColliderRecord& r, const btTransform& placement) {
@@ -220,6 +221,10 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
     if (!b) {
         bool reshaped = false;
         if (!t.ChangedSince(since) && SameVector(c.center, r.syncedCenter)) {
+            // Numbers as they were give the geometry the shape was built with.
+            const ShapeNumbers numbers = c.AuthoredShape();
+            if (SameBits(numbers, r.syncedShape)) return;
+            r.syncedShape = numbers;
             reshaped = UpdateShape(r, c.ScaledGeometry(r.worldScale));
             if (!reshaped) return;  // nothing moved, nothing resized
         }
@@ -227,6 +232,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
         reshaped = UpdateShape(r, c.ScaledGeometry(pose.scale)) || reshaped;
         r.worldScale = pose.scale;
         r.syncedCenter = c.center;
+        r.syncedShape = c.AuthoredShape();
         const Vector3 position = pose.TransformPoint(c.center);
         if (!reshaped && SameVector(position, r.localPosition) &&
             SameRotation(pose.rotation, r.localRotation))
@@ -241,9 +247,26 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
     if (!b->inWorld) return;  // the body rebuilds and places it from fresh poses
     const Transform& bodyTransform = *b->transform;
     const bool onBody = &t == &bodyTransform;  // the common case: nothing lies between them
+    // On its body's own object, with the body where this sync last left it and the collider's numbers
+    // unedited, the collider is in place: a resting body's, or one that the step did not move.
+    if (onBody && r.syncedPose == b->poseStamp && SameVector(c.center, r.syncedCenter) &&
+        SameBits(c.AuthoredShape(), r.syncedShape))
+        return;
+    if (SyncOnBody(r, *b, onBody) && onBody) {
+        r.syncedPose = b->poseStamp;
+        r.syncedCenter = c.center;
+        r.syncedShape = c.AuthoredShape();
+    }
+}
+
+bool PhysicsWorld::Impl::SyncOnBody(ColliderRecord& r, BodyRecord& body, bool onBody) {
+    const Collider& c = *r.collider;
+    const Transform& t = *r.transform;
+    BodyRecord* b = &body;
+    const Transform& bodyTransform = *b->transform;
     if (!onBody && !t.IsChildOf(bodyTransform)) {
         Unplace(r);
-        return;
+        return false;
     }
     const WorldPose in = onBody ? WorldPose{} : ReadPoseIn(t, bodyTransform);
     const ShapeGeometry dims = c.ScaledGeometry(Vector3::Scale(b->scale, in.scale));
@@ -251,7 +274,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
         !(dims.halfExtents == r.dims.halfExtents && dims.radius == r.dims.radius &&
           dims.halfSegment == r.dims.halfSegment)) {
         DropCompound(*b);  // rebuilt with the new shape
-        return;
+        return false;
     }
     if (r.isTrigger) UpdateShape(r, dims);
     // On the body's own object the identity pose would give 0 + centre: the same numbers, unrotated.
@@ -262,7 +285,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
         r.localRotation = in.rotation;
         if (!r.isTrigger && b->direct) {
             DropCompound(*b);  // no longer at the centre: rebuilt with a compound
-            return;
+            return false;
         }
         if (!r.isTrigger) {
             b->compound->updateChildTransform(r.childIndex, ToBt(r.localRotation, r.localPosition), false);
@@ -275,7 +298,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
     const btTransform placement =
         atBody ? b->rigid->getWorldTransform()
                : b->rigid->getWorldTransform() * ToBt(r.localRotation, r.localPosition);
-    if (placement == r.world) return;
+    if (placement == r.world) return true;
     if (atBody && b->kinematic && placement == b->bulletPose) {
         // Placed from the transform's rotation: its quaternion is at hand, no need to take it from the
         // matrix.
@@ -283,13 +306,14 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
         r.geometry = r.dims;
         r.geometry.center = ToKs(placement.getOrigin());
         r.geometry.rotation = b->lastRotation;
-        return;
+        return true;
     }
     SetColliderWorld(r, placement);
     if (r.isTrigger) {
         r.object->setWorldTransform(r.world);
         world.updateSingleAabb(r.object.get());
     }
+    return true;
 }
 
 bool PhysicsWorld::Impl::WritesBack(BodyRecord& b) {
@@ -329,6 +353,7 @@ void PhysicsWorld::Impl::WriteBack() {
         b.lastRotation = written.rotation;
         b.writtenClock = Transform::ChangeClock();
         b.bulletPose = pose;
+        b.poseStamp = ++poseClock;
         staleBounds.push_back({b.slot, b.serial});
         for (int s : b.solids) {
             ColliderRecord& c = *colliders.Get(s);

@@ -124,6 +124,46 @@ TEST_F(JointTest, EachAxisStopsAtItsLimit) {
     }
 }
 
+TEST_F(JointTest, AnEditOfARestingJointsSettingsIsTakenAtTheNextStepAndAnEqualWriteIsNot) {
+    // A remade joint wakes what it holds, so whether the next step took an edit shows in the bar's rest.
+    struct Case {
+        const char* name;
+        void (*edit)(CharacterJoint& j);
+        bool taken;
+    };
+    const Case cases[] = {
+        {"nothing written", [](CharacterJoint&) {}, false},
+        {"a swing limit", [](CharacterJoint& j) { j.swing1Limit.limit = 35; }, true},
+        {"the anchor",
+         [](CharacterJoint& j) {
+             j.anchor = {0.01f, 0, 0};
+         },
+         true},
+        {"a limit spring", [](CharacterJoint& j) { j.swingLimitSpring.spring = 50; }, true},
+        {"the collision flag", [](CharacterJoint& j) { j.enableCollision = true; }, true},
+        {"a bounciness of 0 written as -0", [](CharacterJoint& j) { j.lowTwistLimit.bounciness = -0.0f; },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = &engine.CreateEmptyScene("Edit");
+        BoxCollider& bar = Box("Bar", {0, 3, 0}, {1, 0.1f, 0.1f});
+        bar.center = {0.5f, 0, 0};
+        Rigidbody& body = bar.gameObject().AddComponent<Rigidbody>();
+        body.drag = 0.5f;
+        body.angularDrag = 0.8f;
+        body.sleepThreshold = 0.05f;
+        CharacterJoint& joint = bar.gameObject().AddComponent<CharacterJoint>();
+        joint.swing1Limit.limit = 30;
+        Steps(600);
+        ASSERT_TRUE(body.IsSleeping());
+        c.edit(joint);
+        Steps(1);
+        EXPECT_EQ(body.IsSleeping(), !c.taken);
+        EXPECT_TRUE(joint.IsConnected());
+    }
+}
+
 TEST_F(JointTest, AJointWaitsForItsBodies) {
     GameObject& upper = Object("Upper", {0, 3, 0});
     Rigidbody& upperBody = upper.AddComponent<Rigidbody>();
