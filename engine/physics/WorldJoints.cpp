@@ -177,8 +177,12 @@ void PhysicsWorld::Impl::UpdateWatched(const JointRecord& j) {
 
 void PhysicsWorld::Impl::CheckJoint(JointRecord& j, bool bodiesChanged) {
     const CharacterJoint& joint = *j.joint;
-    const Rigidbody* connected = joint.connectedBody.Get();
-    if (!bodiesChanged && j.tried && connected == j.connected && SameSettings(j, joint)) {
+    // A joint with a constraint was built to a connected body registered here (or none), which cannot die
+    // before it leaves, and its leaving drops the constraint: while the handle is the one it was built
+    // from, its target is the same and alive, without asking the handle's slot.
+    const bool sameConnected =
+        j.constraint ? joint.connectedBody == j.connectedHandle : joint.connectedBody.Get() == j.connected;
+    if (!bodiesChanged && j.tried && sameConnected && SameSettings(j, joint)) {
         const BodyRecord* A = bodies.Get(j.bodyA);
         const BodyRecord* B = bodies.Get(j.bodyB);
         if (!j.constraint) return;
@@ -190,6 +194,7 @@ void PhysicsWorld::Impl::CheckJoint(JointRecord& j, bool bodiesChanged) {
             return;
         }
     }
+    const Rigidbody* connected = joint.connectedBody.Get();
     const int a = bodyByObject.Find(&joint.gameObject());
     bool possible = a >= 0;
     int bSlot = -1;
@@ -205,6 +210,7 @@ void PhysicsWorld::Impl::CheckJoint(JointRecord& j, bool bodiesChanged) {
     if (waiting) possible = false;
     j.tried = !waiting;
     j.connected = connected;
+    j.connectedHandle = joint.connectedBody;
     if (j.constraint && possible && j.bodyA == a && j.bodyB == bSlot && j.serialA == A->serial &&
         j.generationA == A->generation &&
         (!B || (j.serialB == B->serial && j.generationB == B->generation)) && SameSettings(j, joint)) {

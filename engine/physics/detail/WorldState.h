@@ -162,6 +162,7 @@ struct JointRecord {
     JointSettings applied;
     JointBytes appliedBytes{};             // the same, as the joint's bytes
     const Rigidbody* connected = nullptr;  // the connected body when last built or tried
+    Ref<Rigidbody> connectedHandle;        // and the handle it was found through
     bool tried = false;
     bool warned = false;
     bool queued = false;   // in the world's jointQueue
