@@ -22,6 +22,39 @@ using physics_detail::ToBt;
 using physics_detail::ToKs;
 using physics_detail::WorldPose;
 
+namespace {
+
+// SyncCollider's quick tests, inline in the walks so that an unedited collider that did not move costs no
+// call: a standalone collider whose transform is unchanged, and a collider on its body's own object with
+// the body's pose stamp as it was (see SyncCollider).
+bool StandsAsSynced(const ColliderRecord& r, uint64_t since) {
+    const Collider& c = *r.collider;
+    const Transform& t = *r.transform;
+    return r.placed && r.body < 0 && c.isTrigger == r.isTrigger && t.Parent() == r.parentWhenPlaced &&
+           !t.ChangedSince(since) && SameVector(c.center, r.syncedCenter) &&
+           SameBits(c.AuthoredShape(), r.syncedShape);
+}
+
+bool RidesAsSynced(const ColliderRecord& r, const BodyRecord& b) {
+    const Collider& c = *r.collider;
+    return r.placed && r.body == b.slot && b.inWorld && r.transform == b.transform &&
+           r.syncedPose == b.poseStamp && c.isTrigger == r.isTrigger &&
+           r.transform->Parent() == r.parentWhenPlaced && SameVector(c.center, r.syncedCenter) &&
+           SameBits(c.AuthoredShape(), r.syncedShape);
+}
+
+// SyncBodyPose's finding for a dynamic body (most of them lie at rest) whose fields are as applied and
+// whose transform did not move since the last sync or its write-back: nothing to do.
+bool DynamicAsSynced(const BodyRecord& b, uint64_t since) {
+    const Rigidbody& body = *b.body;
+    return b.inWorld && !b.kinematic && !body.isKinematic && body.mass == b.mass &&
+           body.useGravity == b.gravity && body.drag == b.drag && body.angularDrag == b.angularDrag &&
+           body.sleepThreshold == b.sleepThreshold && !b.teleported &&
+           !b.transform->ChangedSince(std::max(since, b.writtenClock));
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::Refresh() {
     // Records hold the poses as of the last sync: only what moved since (by the transforms' stamps) is
     // read again.
@@ -49,7 +82,8 @@ void PhysicsWorld::Impl::Refresh() {
         if (BodyRecord* b = bodies.Get(i)) SyncBody(*b, since);
     }
     syncScratch.assign(standaloneSlots.begin(), standaloneSlots.end());  // a sync may unplace
-    for (int slot : syncScratch) SyncCollider(*colliders.Get(slot), since);
+    for (int slot : syncScratch)
+        if (ColliderRecord& r = *colliders.Get(slot); !StandsAsSynced(r, since)) SyncCollider(r, since);
     std::sort(movedCompounds.begin(), movedCompounds.end());
     for (int slot : movedCompounds) {
         BodyRecord* b = bodies.Get(slot);
@@ -117,9 +151,12 @@ const BodyRecord* PhysicsWorld::Impl::NearestBodyAbove(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyRecord& b, uint64_t since) {
-    SyncBodyPose(b, since);
+    if (DynamicAsSynced(b, since))
+        b.readPass = syncPass;
+    else
+        SyncBodyPose(b, since);
     if (b.soleSolid && b.inWorld && b.triggers.empty()) {
-        SyncCollider(*b.soleSolid, since);
+        if (!RidesAsSynced(*b.soleSolid, b)) SyncCollider(*b.soleSolid, since);
         return;
     }
     // While the body's records are at hand. Backwards: a collider that leaves takes only itself off the
