@@ -357,7 +357,13 @@ bool PhysicsWorld::Impl::WritesBack(BodyRecord& b) {
     if (b.decidedAtStep == stepCount) return b.writtenAtStep == stepCount;
     b.decidedAtStep = stepCount;
     if (!b.inWorld || b.kinematic) return false;
-    bool writes = !(b.rigid->getWorldTransform() == b.bulletPose);
+    // A body the step left asleep was not moved by it: Bullet puts an island to sleep before it solves
+    // and integrates, and only then (never at the step's end) does a dynamic body fall asleep. Its pose is
+    // the one last synced or written back, so its activation state (which the step has just read) stands
+    // for its pose (which it left cold).
+    const btRigidBody& rigid = *b.rigid;
+    bool writes =
+        rigid.getActivationState() != ISLAND_SLEEPING && !(rigid.getWorldTransform() == b.bulletPose);
     if (!writes) {
         const BodyRecord* above = NearestBodyAbove(b);
         writes = above && WritesBack(*bodies.Get(above->slot));
