@@ -164,6 +164,86 @@ void BM_RaycastInLevel(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastInLevel);
 
+// The facade's sync alone in a quiet fight: a level of a few hundred static colliders in groups, the dead
+// of earlier waves resting on the ground, two living enemies whose bones follow animation. Each iteration
+// animates the living and syncs (SyncTransforms: the sync a step or a frame's first query makes), so the
+// time is the walk over what did not move plus the work for what did.
+struct QuietLevel {
+    Engine engine;
+    Scene* scene = nullptr;
+    PhysicsWorld* world = nullptr;
+    std::vector<Ragdoll> alive, dead;
+
+    QuietLevel() {
+        scene = &engine.CreateEmptyScene("Quiet");
+        world = &scene->Service<PhysicsWorld>();
+        GameObject& ground = scene->CreateGameObject("Ground");
+        ground.transform().SetPosition({0, -0.5f, 20});
+        ground.AddComponent<BoxCollider>().size = {80, 1, 80};
+        GameObject& level = scene->CreateGameObject("Level");
+        for (int g = 0; g < 20; ++g) {  // groups of props, as a level file nests them
+            GameObject& group = scene->CreateGameObject("Group");
+            group.transform().SetParent(&level.transform());
+            group.transform().SetPosition({-30.0f + 3.0f * static_cast<float>(g), 0, 30});
+            for (int i = 0; i < 15; ++i) {
+                GameObject& prop = scene->CreateGameObject("Prop");
+                prop.transform().SetParent(&group.transform());
+                prop.transform().SetLocalPosition({0, 0.5f, 1.2f * static_cast<float>(i)});
+                prop.AddComponent<BoxCollider>().size = {1.0f, 1.0f, 0.8f};
+            }
+        }
+        for (int i = 0; i < 6; ++i) {
+            Ragdoll r = MakeRagdoll(*scene, *world, {-6.0f + 2.5f * static_cast<float>(i), 0, 8.0f});
+            (i < 2 ? alive : dead).push_back(std::move(r));
+        }
+        for (Ragdoll& r : dead) Kill(r);
+        for (int frame = 0; frame < 400; ++frame)
+            Animate(frame), world->Step(kStep);  // the dead come to rest
+    }
+
+    void Animate(int frame) {
+        const float t = static_cast<float>(frame) * kStep;
+        for (size_t i = 0; i < alive.size(); ++i) {
+            alive[i].root->transform().SetPosition(
+                {-6.0f + 2.5f * static_cast<float>(i), 0, 8.0f + std::sin(t + static_cast<float>(i))});
+            alive[i].bones[5]->SetLocalEulerAngles({5.0f * std::sin(3 * t), 0, 0});
+        }
+    }
+
+    int Resting() const {
+        int resting = 0;
+        for (const Ragdoll& r : dead)
+            for (const Rigidbody* b : r.bodies) resting += b->IsSleeping() ? 1 : 0;
+        return resting;
+    }
+};
+
+void BM_QuietLevelSync(benchmark::State& state) {
+    QuietLevel level;
+    int frame = 400;
+    const uint64_t before = bench::AllocationCount();
+    for (auto _ : state) {
+        level.Animate(frame++);
+        level.world->SyncTransforms();
+    }
+    state.counters["colliders"] = level.world->ColliderCount();
+    state.counters["resting"] = level.Resting();
+    state.counters["allocs/sync"] =
+        static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_QuietLevelSync)->Unit(benchmark::kMicrosecond);
+
+void BM_QuietLevelStep(benchmark::State& state) {
+    QuietLevel level;
+    int frame = 400;
+    for (auto _ : state) {
+        level.Animate(frame++);
+        level.world->Step(kStep);
+    }
+    state.counters["resting"] = level.Resting();
+}
+BENCHMARK(BM_QuietLevelStep)->Unit(benchmark::kMicrosecond);
+
 // --- The same content in raw Bullet ---
 
 using Clock = std::chrono::steady_clock;

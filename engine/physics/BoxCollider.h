@@ -11,6 +11,7 @@ public:
 
     // Half of size times the absolute scale, per axis.
     ShapeGeometry ScaledGeometry(const Vector3& scale) const override;
+    ShapeNumbers AuthoredShape() const override { return {size.x, size.y, size.z}; }
 };
 
 }  // namespace ks

@@ -14,6 +14,7 @@ public:
 
     // The scaled radius and the half distance between the cap centres.
     ShapeGeometry ScaledGeometry(const Vector3& scale) const override;
+    ShapeNumbers AuthoredShape() const override { return {radius, height, 0.0f}; }
 };
 
 }  // namespace ks

@@ -31,6 +31,10 @@ public:
     // The shape's dimensions multiplied by `scale` (the transform's lossy scale); centre and rotation at
     // rest.
     virtual ShapeGeometry ScaledGeometry(const Vector3& scale) const = 0;
+    // The shape's authored numbers (a box's size, a sphere's radius, a capsule's radius and height; unused
+    // ones 0): while they are bitwise as they were, so is the scaled geometry at the same scale, and the
+    // world need not work it out again to see that nothing was edited.
+    virtual ShapeNumbers AuthoredShape() const = 0;
 
     // Joins the scene's physics world / leaves it (reporting trigger leaves) / forgets its ignored pairs.
     void OnEnable() override;

@@ -19,7 +19,9 @@
 //   SyncTransforms makes them see transforms moved since. Triggers are hit unless their layer is masked out;
 //   a ray that starts inside a collider does not hit that collider.
 // - Cost: a sync reads again only the transforms that changed since the last one (Transform's change
-//   stamps), so when nothing moved the first query of a frame costs what a later one does. Adding and
+//   stamps), so when nothing moved the first query of a frame costs what a later one does. A collider,
+//   body or joint that nothing moved or edited since the last sync costs a few compares (hand edits still
+//   reach the next step), and a body the step left asleep is not looked at for its write-back. Adding and
 //   removing bodies, colliders, joints and ignored pairs touches only their own records; a ragdoll bone
 //   switches between kinematic and dynamic inside Bullet's world, without allocating.
 // - Determinism: a fixed step, one thread, and the same order of registrations give the same results.

@@ -25,6 +25,14 @@ struct ShapeGeometry {
     float halfSegment = 0.0f;  // capsule: half the distance between its two cap centres, along its local y
 };
 
+// A collider's authored shape numbers, compared bit for bit.
+struct ShapeNumbers {
+    float a = 0.0f, b = 0.0f, c = 0.0f;
+};
+inline bool SameBits(const ShapeNumbers& x, const ShapeNumbers& y) {
+    return __builtin_memcmp(&x, &y, sizeof(ShapeNumbers)) == 0;
+}
+
 struct ShapeRayHit {
     float distance = 0.0f;
     Vector3 normal;

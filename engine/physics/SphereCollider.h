@@ -11,6 +11,7 @@ public:
 
     // radius times the largest absolute scale component.
     ShapeGeometry ScaledGeometry(const Vector3& scale) const override;
+    ShapeNumbers AuthoredShape() const override { return {radius, 0.0f, 0.0f}; }
 };
 
 }  // namespace ks

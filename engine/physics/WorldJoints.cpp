@@ -49,6 +49,32 @@ JointSettings SettingsOf(const CharacterJoint& j) {
     return s;
 }
 
+// The joint's authored values (as SettingsOf reads them) in their own bytes; nullptr if the members do not
+// lie as kJointSettingsBytes expects.
+const unsigned char* SettingsBytes(const CharacterJoint& j) {
+    static_assert(sizeof(Vector3) == 12 && alignof(Vector3) == 4 && sizeof(SoftJointLimit) == 12 &&
+                  alignof(SoftJointLimit) == 4 && sizeof(SoftJointLimitSpring) == 8 &&
+                  alignof(SoftJointLimitSpring) == 4);
+    const auto* first = reinterpret_cast<const unsigned char*>(&j.anchor);
+    const auto* last = reinterpret_cast<const unsigned char*>(&j.enableCollision);
+    return static_cast<size_t>(last - first) == physics_detail::kJointSettingsBytes - 1 ? first : nullptr;
+}
+
+// The settings the joint was made with are the ones it has now: the same bytes, or failing that (a -0 for
+// a 0) the same values.
+bool SameSettings(const JointRecord& j, const CharacterJoint& joint) {
+    const unsigned char* bytes = SettingsBytes(joint);
+    if (bytes && __builtin_memcmp(bytes, j.appliedBytes.data(), physics_detail::kJointSettingsBytes) == 0)
+        return true;
+    return j.applied == SettingsOf(joint);
+}
+
+void Apply(JointRecord& j, const CharacterJoint& joint) {
+    j.applied = SettingsOf(joint);
+    if (const unsigned char* bytes = SettingsBytes(joint))
+        __builtin_memcpy(j.appliedBytes.data(), bytes, physics_detail::kJointSettingsBytes);
+}
+
 // The joint's axes as the columns of a rotation: x = twist axis, y = swing 1 axis, z = swing 2 axis.
 btMatrix3x3 JointBasis(const CharacterJoint& j) {
     Vector3 x = j.axis.Normalized();
@@ -151,8 +177,12 @@ void PhysicsWorld::Impl::UpdateWatched(const JointRecord& j) {
 
 void PhysicsWorld::Impl::CheckJoint(JointRecord& j, bool bodiesChanged) {
     const CharacterJoint& joint = *j.joint;
-    const Rigidbody* connected = joint.connectedBody.Get();
-    if (!bodiesChanged && j.tried && connected == j.connected && j.applied == SettingsOf(joint)) {
+    // A joint with a constraint was built to a connected body registered here (or none), which cannot die
+    // before it leaves, and its leaving drops the constraint: while the handle is the one it was built
+    // from, its target is the same and alive, without asking the handle's slot.
+    const bool sameConnected =
+        j.constraint ? joint.connectedBody == j.connectedHandle : joint.connectedBody.Get() == j.connected;
+    if (!bodiesChanged && j.tried && sameConnected && SameSettings(j, joint)) {
         const BodyRecord* A = bodies.Get(j.bodyA);
         const BodyRecord* B = bodies.Get(j.bodyB);
         if (!j.constraint) return;
@@ -164,6 +194,7 @@ void PhysicsWorld::Impl::CheckJoint(JointRecord& j, bool bodiesChanged) {
             return;
         }
     }
+    const Rigidbody* connected = joint.connectedBody.Get();
     const int a = bodyByObject.Find(&joint.gameObject());
     bool possible = a >= 0;
     int bSlot = -1;
@@ -179,15 +210,15 @@ void PhysicsWorld::Impl::CheckJoint(JointRecord& j, bool bodiesChanged) {
     if (waiting) possible = false;
     j.tried = !waiting;
     j.connected = connected;
+    j.connectedHandle = joint.connectedBody;
     if (j.constraint && possible && j.bodyA == a && j.bodyB == bSlot && j.serialA == A->serial &&
         j.generationA == A->generation &&
-        (!B || (j.serialB == B->serial && j.generationB == B->generation)) &&
-        j.applied == SettingsOf(joint)) {
+        (!B || (j.serialB == B->serial && j.generationB == B->generation)) && SameSettings(j, joint)) {
         SetJointEnabled(j, !(A->kinematic && (!B || B->kinematic)));
         return;
     }
     DropJoint(j);
-    j.applied = SettingsOf(joint);
+    Apply(j, joint);
     if (!possible) {
         if (a < 0 && !j.warned)
             Log::Warning("CharacterJoint on '" + joint.Name() + "' has no enabled Rigidbody");
@@ -252,7 +283,7 @@ void PhysicsWorld::Impl::BuildJoint(JointRecord& j) {
     j.generationA = own.generation;
     j.serialB = connected ? connected->serial : 0;
     j.generationB = connected ? connected->generation : 0;
-    j.applied = SettingsOf(joint);
+    Apply(j, joint);
     own.joints.push_back(j.slot);
     if (connected) connected->joints.push_back(j.slot);
     SetJointWaiting(j, false);

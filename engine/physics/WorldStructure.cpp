@@ -148,6 +148,7 @@ void PhysicsWorld::Impl::Place(ColliderRecord& r) {
     UpdateShape(r, c.ScaledGeometry(pose.scale));
     r.worldScale = pose.scale;
     r.syncedCenter = c.center;
+    r.syncedShape = c.AuthoredShape();
     r.localPosition = pose.TransformPoint(c.center);
     r.localRotation = pose.rotation;
     SetColliderWorld(r, ToBt(r.localRotation, r.localPosition));
@@ -345,6 +346,7 @@ btTransform PhysicsWorld::Impl::PlaceBody(BodyRecord& b, const WorldPose& pose, 
     b.lastRotation = pose.rotation;
     b.scale = pose.scale;
     b.bulletPose = bodyPose;
+    b.poseStamp = ++poseClock;
     return bodyPose;
 }
 

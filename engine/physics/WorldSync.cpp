@@ -22,6 +22,39 @@ using physics_detail::ToBt;
 using physics_detail::ToKs;
 using physics_detail::WorldPose;
 
+namespace {
+
+// SyncCollider's quick tests, inline in the walks so that an unedited collider that did not move costs no
+// call: a standalone collider whose transform is unchanged, and a collider on its body's own object with
+// the body's pose stamp as it was (see SyncCollider).
+bool StandsAsSynced(const ColliderRecord& r, uint64_t since) {
+    const Collider& c = *r.collider;
+    const Transform& t = *r.transform;
+    return r.placed && r.body < 0 && c.isTrigger == r.isTrigger && t.Parent() == r.parentWhenPlaced &&
+           !t.ChangedSince(since) && SameVector(c.center, r.syncedCenter) &&
+           SameBits(c.AuthoredShape(), r.syncedShape);
+}
+
+bool RidesAsSynced(const ColliderRecord& r, const BodyRecord& b) {
+    const Collider& c = *r.collider;
+    return r.placed && r.body == b.slot && b.inWorld && r.transform == b.transform &&
+           r.syncedPose == b.poseStamp && c.isTrigger == r.isTrigger &&
+           r.transform->Parent() == r.parentWhenPlaced && SameVector(c.center, r.syncedCenter) &&
+           SameBits(c.AuthoredShape(), r.syncedShape);
+}
+
+// SyncBodyPose's finding for a dynamic body (most of them lie at rest) whose fields are as applied and
+// whose transform did not move since the last sync or its write-back: nothing to do.
+bool DynamicAsSynced(const BodyRecord& b, uint64_t since) {
+    const Rigidbody& body = *b.body;
+    return b.inWorld && !b.kinematic && !body.isKinematic && body.mass == b.mass &&
+           body.useGravity == b.gravity && body.drag == b.drag && body.angularDrag == b.angularDrag &&
+           body.sleepThreshold == b.sleepThreshold && !b.teleported &&
+           !b.transform->ChangedSince(std::max(since, b.writtenClock));
+}
+
+}  // namespace
+
 void PhysicsWorld::Impl::Refresh() {
     // Records hold the poses as of the last sync: only what moved since (by the transforms' stamps) is
     // read again.
@@ -49,7 +82,8 @@ void PhysicsWorld::Impl::Refresh() {
         if (BodyRecord* b = bodies.Get(i)) SyncBody(*b, since);
     }
     syncScratch.assign(standaloneSlots.begin(), standaloneSlots.end());  // a sync may unplace
-    for (int slot : syncScratch) SyncCollider(*colliders.Get(slot), since);
+    for (int slot : syncScratch)
+        if (ColliderRecord& r = *colliders.Get(slot); !StandsAsSynced(r, since)) SyncCollider(r, since);
     std::sort(movedCompounds.begin(), movedCompounds.end());
     for (int slot : movedCompounds) {
         BodyRecord* b = bodies.Get(slot);
@@ -117,9 +151,12 @@ const BodyRecord* PhysicsWorld::Impl::NearestBodyAbove(BodyRecord& b) {
 }
 
 void PhysicsWorld::Impl::SyncBody(BodyRecord& b, uint64_t since) {
-    SyncBodyPose(b, since);
+    if (DynamicAsSynced(b, since))
+        b.readPass = syncPass;
+    else
+        SyncBodyPose(b, since);
     if (b.soleSolid && b.inWorld && b.triggers.empty()) {
-        SyncCollider(*b.soleSolid, since);
+        if (!RidesAsSynced(*b.soleSolid, b)) SyncCollider(*b.soleSolid, since);
         return;
     }
     // While the body's records are at hand. Backwards: a collider that leaves takes only itself off the
@@ -199,6 +236,7 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& b, uint64_t since) {
     b.lastPosition = pose.position;
     b.lastRotation = pose.rotation;
     b.bulletPose = bodyPose;
+    b.poseStamp = ++poseClock;
 }
 
 void PhysicsWorld::Impl::SetColliderWorld(ColliderRecord& r, const btTransform& placement) {
@@ -220,6 +258,10 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
     if (!b) {
         bool reshaped = false;
         if (!t.ChangedSince(since) && SameVector(c.center, r.syncedCenter)) {
+            // Numbers as they were give the geometry the shape was built with.
+            const ShapeNumbers numbers = c.AuthoredShape();
+            if (SameBits(numbers, r.syncedShape)) return;
+            r.syncedShape = numbers;
             reshaped = UpdateShape(r, c.ScaledGeometry(r.worldScale));
             if (!reshaped) return;  // nothing moved, nothing resized
         }
@@ -227,6 +269,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
         reshaped = UpdateShape(r, c.ScaledGeometry(pose.scale)) || reshaped;
         r.worldScale = pose.scale;
         r.syncedCenter = c.center;
+        r.syncedShape = c.AuthoredShape();
         const Vector3 position = pose.TransformPoint(c.center);
         if (!reshaped && SameVector(position, r.localPosition) &&
             SameRotation(pose.rotation, r.localRotation))
@@ -241,9 +284,26 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
     if (!b->inWorld) return;  // the body rebuilds and places it from fresh poses
     const Transform& bodyTransform = *b->transform;
     const bool onBody = &t == &bodyTransform;  // the common case: nothing lies between them
+    // On its body's own object, with the body where this sync last left it and the collider's numbers
+    // unedited, the collider is in place: a resting body's, or one that the step did not move.
+    if (onBody && r.syncedPose == b->poseStamp && SameVector(c.center, r.syncedCenter) &&
+        SameBits(c.AuthoredShape(), r.syncedShape))
+        return;
+    if (SyncOnBody(r, *b, onBody) && onBody) {
+        r.syncedPose = b->poseStamp;
+        r.syncedCenter = c.center;
+        r.syncedShape = c.AuthoredShape();
+    }
+}
+
+bool PhysicsWorld::Impl::SyncOnBody(ColliderRecord& r, BodyRecord& body, bool onBody) {
+    const Collider& c = *r.collider;
+    const Transform& t = *r.transform;
+    BodyRecord* b = &body;
+    const Transform& bodyTransform = *b->transform;
     if (!onBody && !t.IsChildOf(bodyTransform)) {
         Unplace(r);
-        return;
+        return false;
     }
     const WorldPose in = onBody ? WorldPose{} : ReadPoseIn(t, bodyTransform);
     const ShapeGeometry dims = c.ScaledGeometry(Vector3::Scale(b->scale, in.scale));
@@ -251,7 +311,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
         !(dims.halfExtents == r.dims.halfExtents && dims.radius == r.dims.radius &&
           dims.halfSegment == r.dims.halfSegment)) {
         DropCompound(*b);  // rebuilt with the new shape
-        return;
+        return false;
     }
     if (r.isTrigger) UpdateShape(r, dims);
     // On the body's own object the identity pose would give 0 + centre: the same numbers, unrotated.
@@ -262,7 +322,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
         r.localRotation = in.rotation;
         if (!r.isTrigger && b->direct) {
             DropCompound(*b);  // no longer at the centre: rebuilt with a compound
-            return;
+            return false;
         }
         if (!r.isTrigger) {
             b->compound->updateChildTransform(r.childIndex, ToBt(r.localRotation, r.localPosition), false);
@@ -275,7 +335,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
     const btTransform placement =
         atBody ? b->rigid->getWorldTransform()
                : b->rigid->getWorldTransform() * ToBt(r.localRotation, r.localPosition);
-    if (placement == r.world) return;
+    if (placement == r.world) return true;
     if (atBody && b->kinematic && placement == b->bulletPose) {
         // Placed from the transform's rotation: its quaternion is at hand, no need to take it from the
         // matrix.
@@ -283,20 +343,27 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
         r.geometry = r.dims;
         r.geometry.center = ToKs(placement.getOrigin());
         r.geometry.rotation = b->lastRotation;
-        return;
+        return true;
     }
     SetColliderWorld(r, placement);
     if (r.isTrigger) {
         r.object->setWorldTransform(r.world);
         world.updateSingleAabb(r.object.get());
     }
+    return true;
 }
 
 bool PhysicsWorld::Impl::WritesBack(BodyRecord& b) {
     if (b.decidedAtStep == stepCount) return b.writtenAtStep == stepCount;
     b.decidedAtStep = stepCount;
     if (!b.inWorld || b.kinematic) return false;
-    bool writes = !(b.rigid->getWorldTransform() == b.bulletPose);
+    // A body the step left asleep was not moved by it: Bullet puts an island to sleep before it solves
+    // and integrates, and only then (never at the step's end) does a dynamic body fall asleep. Its pose is
+    // the one last synced or written back, so its activation state (which the step has just read) stands
+    // for its pose (which it left cold).
+    const btRigidBody& rigid = *b.rigid;
+    bool writes =
+        rigid.getActivationState() != ISLAND_SLEEPING && !(rigid.getWorldTransform() == b.bulletPose);
     if (!writes) {
         const BodyRecord* above = NearestBodyAbove(b);
         writes = above && WritesBack(*bodies.Get(above->slot));
@@ -329,6 +396,7 @@ void PhysicsWorld::Impl::WriteBack() {
         b.lastRotation = written.rotation;
         b.writtenClock = Transform::ChangeClock();
         b.bulletPose = pose;
+        b.poseStamp = ++poseClock;
         staleBounds.push_back({b.slot, b.serial});
         for (int s : b.solids) {
             ColliderRecord& c = *colliders.Get(s);

@@ -23,6 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/physics/JointLimits.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeGeometry.h"
 #include "engine/physics/detail/PointerMap.h"
@@ -52,6 +53,13 @@ struct ColliderRecord {
     int body = -1;           // slot of the body it moves with, or -1 when static
     int childIndex = -1;     // index in the body's compound (solid colliders of a body)
     const Transform* parentWhenPlaced = nullptr;
+    // What the collider's last full sync saw, beside the fields it reads first, so that a quick test finds
+    // an unedited collider unchanged without the later parts of its record: its authored centre and shape
+    // numbers, and for a collider on its body's own object the body's pose stamp then (0: none yet).
+    // Standalone colliders: the centre their placement was made from.
+    Vector3 syncedCenter;
+    ShapeNumbers syncedShape;
+    uint64_t syncedPose = 0;
     ShapeGeometry dims;  // the scaled dimensions the shape was built with
     std::unique_ptr<btConvexShape> shape;
     std::unique_ptr<btCollisionObject> object;  // static and trigger colliders
@@ -59,9 +67,8 @@ struct ColliderRecord {
     // Body colliders: pose in the body's Bullet frame. Static colliders: pose in the world.
     Vector3 localPosition;
     Quaternion localRotation;
-    // Standalone colliders: the world scale and centre their placement was made from.
+    // Standalone colliders: the world scale their placement was made from.
     Vector3 worldScale = Vector3::One();
-    Vector3 syncedCenter;
     // Current world placement, for queries and trigger tests.
     ShapeGeometry geometry;
     btTransform world = btTransform::getIdentity();
@@ -103,6 +110,9 @@ struct BodyRecord {
     Quaternion lastRotation;
     Vector3 scale = Vector3::One();
     btTransform bulletPose = btTransform::getIdentity();  // Bullet's pose when last synced or written back
+    // A stamp of the world's poseClock taken whenever the facade sets the Bullet body's pose or shape (a
+    // build, a follow, a write-back): while it stands, an unedited collider on the body is where it was.
+    uint64_t poseStamp = 0;
     bool compoundMoved = false;  // a child moved within the compound during this sync
     // One solid at the centre of mass, unrotated: the body uses that shape itself, which spares Bullet the
     // compound's per-child work (the common case: a ragdoll bone, a bullet, a dropped gun).
@@ -134,6 +144,12 @@ struct JointSettings {
     bool operator==(const JointSettings&) const = default;
 };
 
+// A joint's authored values as raw bytes, anchor to enableCollision: floats and a last bool, no padding
+// between them. Bytes as applied mean settings as applied, found without gathering them one by one.
+constexpr size_t kJointSettingsBytes =
+    4 * sizeof(Vector3) + 2 * sizeof(SoftJointLimitSpring) + 4 * sizeof(SoftJointLimit) + sizeof(bool);
+using JointBytes = std::array<unsigned char, kJointSettingsBytes>;
+
 struct JointRecord {
     CharacterJoint* joint = nullptr;
     int slot = -1;
@@ -144,7 +160,9 @@ struct JointRecord {
     int bodyB = -1;
     uint32_t serialA = 0, serialB = 0, generationA = 0, generationB = 0;
     JointSettings applied;
+    JointBytes appliedBytes{};             // the same, as the joint's bytes
     const Rigidbody* connected = nullptr;  // the connected body when last built or tried
+    Ref<Rigidbody> connectedHandle;        // and the handle it was found through
     bool tried = false;
     bool warned = false;
     bool queued = false;   // in the world's jointQueue
@@ -262,6 +280,7 @@ struct PhysicsWorld::Impl {
     int followers = 0;            // kinematic bodies below a dynamic one, as of the last sync
     bool placedInSync = false;    // a body was built or switched during the last sync
     uint64_t syncPass = 0;        // counts syncs
+    uint64_t poseClock = 0;       // the last stamp given to a body's pose (BodyRecord::poseStamp)
     uint64_t bodySetVersion = 1;  // moves on when a body with children comes or goes: nearest bodies above
     // Placed colliders by kind, in slot order: those that stand alone (no body: they sync on their own) and
     // the triggers (the trigger pass and the sweeps walk only these).
@@ -349,6 +368,9 @@ struct PhysicsWorld::Impl {
     void SyncBody(BodyRecord& b, uint64_t since);
     void SyncBodyPose(BodyRecord& b, uint64_t since);
     void SyncCollider(ColliderRecord& r, uint64_t since);
+    // A collider attached to a body (in Bullet's world) brought to its transform and fields; false when it
+    // left the body or the body must be rebuilt.
+    bool SyncOnBody(ColliderRecord& r, BodyRecord& b, bool onBody);
     // The nearest body above b's transform (the link is found again when the parent or the set of bodies
     // changes), or nullptr.
     const BodyRecord* NearestBodyAbove(BodyRecord& b);

@@ -151,6 +151,88 @@ TEST_F(ChangeTrackingTest, NothingMovedMeansTheSamePosesFrameAfterFrame) {
     }
 }
 
+TEST_F(ChangeTrackingTest, AColliderFieldEditedByHandIsTakenAtTheNextStepWhereverTheColliderRests) {
+    // The world skips colliders whose transform and fields are as it last saw them; a size, radius, height
+    // or centre edited on a collider that nothing moves must still reach the next step: standing alone, on
+    // a still kinematic body, or on a dynamic body at rest.
+    enum Holder { kStatic, kStillKinematic, kResting };
+    struct Case {
+        const char* name;
+        Holder holder;
+        ShapeKind kind;
+        bool trigger;
+        void (*edit)(Collider& c);
+        Vector3 hitAfter, missAfter;  // ray starts (x, y) that meet / miss it after the step
+    };
+    const auto grow = [](Collider& c) {
+        if (auto* box = dynamic_cast<BoxCollider*>(&c)) box->size = {5, 1, 1};
+        if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) sphere->radius = 2.5f;
+        if (auto* capsule = dynamic_cast<CapsuleCollider*>(&c)) capsule->height = 5.0f;
+    };
+    const auto shrink = [](Collider& c) {
+        if (auto* box = dynamic_cast<BoxCollider*>(&c)) box->size = {0.2f, 0.2f, 0.2f};
+        if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) sphere->radius = 0.1f;
+    };
+    const auto shift = [](Collider& c) { c.center = {3, 0, 0}; };
+    const Case cases[] = {
+        {"a standing box grown", kStatic, ShapeKind::Box, false, grow, {2, 0, 0}, {3, 0, 0}},
+        {"a standing box shrunk", kStatic, ShapeKind::Box, false, shrink, {0, 0, 0}, {0.3f, 0, 0}},
+        {"a standing box's centre", kStatic, ShapeKind::Box, false, shift, {3, 0, 0}, {0, 0, 0}},
+        {"a standing sphere grown", kStatic, ShapeKind::Sphere, false, grow, {2, 0, 0}, {0, 2.6f, 0}},
+        {"a standing capsule lengthened", kStatic, ShapeKind::Capsule, false, grow, {0, 2, 0}, {0, 2.6f, 0}},
+        {"a standing trigger grown", kStatic, ShapeKind::Sphere, true, grow, {2, 0, 0}, {0, 2.6f, 0}},
+        {"a still kinematic box grown", kStillKinematic, ShapeKind::Box, false, grow, {2, 0, 0}, {3, 0, 0}},
+        {"a still kinematic box's centre",
+         kStillKinematic,
+         ShapeKind::Box,
+         false,
+         shift,
+         {3, 0, 0},
+         {0, 0, 0}},
+        {"a still kinematic trigger grown",
+         kStillKinematic,
+         ShapeKind::Sphere,
+         true,
+         grow,
+         {2, 0, 0},
+         {0, 2.6f, 0}},
+        {"a resting box grown", kResting, ShapeKind::Box, false, grow, {2, 0, 0}, {3, 0, 0}},
+        {"a resting box shrunk", kResting, ShapeKind::Box, false, shrink, {0, 0, 0}, {0.3f, 0, 0}},
+        {"a resting box's centre", kResting, ShapeKind::Box, false, shift, {3, 0, 0}, {0, 0, 0}},
+        {"a resting capsule lengthened", kResting, ShapeKind::Capsule, false, grow, {0, 2, 0}, {0, 2.6f, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = &engine.CreateEmptyScene(c.name);
+        GameObject& holder = Object("Holder");
+        Collider* collider = nullptr;
+        if (c.kind == ShapeKind::Box) collider = &holder.AddComponent<BoxCollider>();
+        if (c.kind == ShapeKind::Sphere) collider = &holder.AddComponent<SphereCollider>();
+        if (c.kind == ShapeKind::Capsule) {
+            CapsuleCollider& capsule = holder.AddComponent<CapsuleCollider>();
+            capsule.height = 1.0f;  // a sphere of 0.5 m until lengthened
+            collider = &capsule;
+        }
+        collider->isTrigger = c.trigger;
+        if (c.holder != kStatic) {
+            Rigidbody& body = holder.AddComponent<Rigidbody>();
+            body.isKinematic = c.holder == kStillKinematic;
+            body.useGravity = false;
+        }
+        Steps(30);  // 0.6 s: a still dynamic body has come to rest
+        if (c.holder == kResting) {
+            ASSERT_TRUE(holder.GetComponent<Rigidbody>()->IsSleeping());
+        }
+        engine.Frame();
+        ASSERT_EQ(HitAt(0, 0), collider);
+        ASSERT_EQ(HitAt(2, 0), nullptr);
+        c.edit(*collider);
+        Steps(1);
+        EXPECT_EQ(HitAt(c.hitAfter.x, c.hitAfter.y), collider);
+        EXPECT_EQ(HitAt(c.missAfter.x, c.missAfter.y), nullptr);
+    }
+}
+
 TEST_F(ChangeTrackingTest, AColliderGoneBeforeItWasPlacedLeavesItsSlotToTheNextOne) {
     BoxCollider& first = Box("First", {0, 0, 0});
     first.SetEnabled(false);  // registered and unregistered before any step placed it

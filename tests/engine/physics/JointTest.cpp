@@ -124,6 +124,50 @@ TEST_F(JointTest, EachAxisStopsAtItsLimit) {
     }
 }
 
+TEST_F(JointTest, AnEditOfARestingJointIsTakenAtTheNextStepAndAnEqualWriteIsNot) {
+    // A remade joint wakes what it holds, so whether the next step took an edit shows in the bar's rest.
+    struct Case {
+        const char* name;
+        void (*edit)(CharacterJoint& j, Rigidbody& post);
+        bool taken;
+    };
+    const Case cases[] = {
+        {"nothing written", [](CharacterJoint&, Rigidbody&) {}, false},
+        {"a swing limit", [](CharacterJoint& j, Rigidbody&) { j.swing1Limit.limit = 35; }, true},
+        {"the anchor",
+         [](CharacterJoint& j, Rigidbody&) {
+             j.anchor = {0.01f, 0, 0};
+         },
+         true},
+        {"a limit spring", [](CharacterJoint& j, Rigidbody&) { j.swingLimitSpring.spring = 50; }, true},
+        {"the collision flag", [](CharacterJoint& j, Rigidbody&) { j.enableCollision = true; }, true},
+        {"a connected body", [](CharacterJoint& j, Rigidbody& post) { j.connectedBody = &post; }, true},
+        {"a bounciness of 0 written as -0",
+         [](CharacterJoint& j, Rigidbody&) { j.lowTwistLimit.bounciness = -0.0f; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = &engine.CreateEmptyScene("Edit");
+        Rigidbody& post = Box("Post", {0, 3, 0}, {0.1f, 0.1f, 0.1f}).gameObject().AddComponent<Rigidbody>();
+        post.isKinematic = true;
+        BoxCollider& bar = Box("Bar", {0, 3, 0}, {1, 0.1f, 0.1f});
+        bar.center = {0.5f, 0, 0};
+        Rigidbody& body = bar.gameObject().AddComponent<Rigidbody>();
+        body.drag = 0.5f;
+        body.angularDrag = 0.8f;
+        body.sleepThreshold = 0.05f;
+        World().IgnoreCollision(bar, *post.GetComponent<BoxCollider>());
+        CharacterJoint& joint = bar.gameObject().AddComponent<CharacterJoint>();
+        joint.swing1Limit.limit = 30;
+        Steps(600);
+        ASSERT_TRUE(body.IsSleeping());
+        c.edit(joint, post);
+        Steps(1);
+        EXPECT_EQ(body.IsSleeping(), !c.taken);
+        EXPECT_TRUE(joint.IsConnected());
+    }
+}
+
 TEST_F(JointTest, AJointWaitsForItsBodies) {
     GameObject& upper = Object("Upper", {0, 3, 0});
     Rigidbody& upperBody = upper.AddComponent<Rigidbody>();
