@@ -27,6 +27,7 @@
 #include "engine/physics/ShapeGeometry.h"
 #include "engine/physics/detail/PointerMap.h"
 #include "engine/physics/detail/SlotList.h"
+#include "engine/physics/detail/StepWorld.h"
 #include "engine/physics/detail/WorldPose.h"
 
 namespace ks {
@@ -239,7 +240,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    physics_detail::StepWorld world{&dispatcher, &broadphase, &solver, &configuration};
     physics_detail::PairFilter filter;
     // The shape of a body with no solid collider; the pair filter keeps it out of every contact.
     btSphereShape placeholderShape{0.05f};
