@@ -26,6 +26,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeGeometry.h"
 #include "engine/physics/detail/PointerMap.h"
+#include "engine/physics/detail/RoundedBoxAlgorithm.h"
 #include "engine/physics/detail/SlotList.h"
 #include "engine/physics/detail/StepWorld.h"
 #include "engine/physics/detail/WorldPose.h"
@@ -236,6 +237,9 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorld& owner;
     Scene& scene;
+    // Exact capsule-box and sphere-box contacts for the step; declared first, since the dispatcher uses them.
+    physics_detail::RoundedBoxAlgorithm::CreateFunc roundedBox{false};
+    physics_detail::RoundedBoxAlgorithm::CreateFunc roundedBoxSwapped{true};
     btDefaultCollisionConfiguration configuration{physics_detail::CollisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
