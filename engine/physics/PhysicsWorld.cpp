@@ -51,6 +51,9 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Scene& scene_) : owner(owner_), s
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders refresh their bounds themselves when they move; Bullet need not redo them every step.
     world.setForceUpdateAllAabbs(false);
+    // Ragdoll bones, guns and the player lie and land on boxes: exact contacts, and both ends of a capsule
+    // lying on a face at once, for less than GJK and EPA cost.
+    physics_detail::RegisterRoundedBox(dispatcher, roundedBox, roundedBoxSwapped);
     filter.impl = this;
     broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
     // Process-wide hooks; the callback finds the right world through the shapes' records.

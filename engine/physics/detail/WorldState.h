@@ -27,7 +27,9 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/ShapeGeometry.h"
 #include "engine/physics/detail/PointerMap.h"
+#include "engine/physics/detail/RoundedBoxAlgorithm.h"
 #include "engine/physics/detail/SlotList.h"
+#include "engine/physics/detail/StepWorld.h"
 #include "engine/physics/detail/WorldPose.h"
 
 namespace ks {
@@ -253,11 +255,14 @@ struct PhysicsWorld::Impl {
 
     PhysicsWorld& owner;
     Scene& scene;
+    // Exact capsule-box and sphere-box contacts for the step; declared first, since the dispatcher uses them.
+    physics_detail::RoundedBoxAlgorithm::CreateFunc roundedBox{false};
+    physics_detail::RoundedBoxAlgorithm::CreateFunc roundedBoxSwapped{true};
     btDefaultCollisionConfiguration configuration{physics_detail::CollisionPools()};
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    physics_detail::StepWorld world{&dispatcher, &broadphase, &solver, &configuration};
     physics_detail::PairFilter filter;
     // The shape of a body with no solid collider; the pair filter keeps it out of every contact.
     btSphereShape placeholderShape{0.05f};
