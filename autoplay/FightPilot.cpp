@@ -89,8 +89,9 @@ bool FightPilot::FindParts(Tracked& tracked) {
     if (const Collider* cached = tracked.parts[0].Get(); cached && cached->IsActiveAndEnabled()) return true;
     const EnemyBase* enemy = tracked.enemy.Get();
     if (!enemy) return false;
-    // Before its wave starts an enemy has no body; the search below runs once, when the body is there.
-    if (!enemy->GetComponentInChildren<Collider>()) return false;
+    // Before its wave starts an enemy has no body (the model its wave builds): nothing to look through
+    // each frame until then. The search below runs once, when the body is there.
+    if (!enemy->Model() || !enemy->GetComponentInChildren<Collider>()) return false;
     for (Ref<Collider>& part : tracked.parts) part.Reset();
     Collider* any = nullptr;
     for (Collider* collider : enemy->GetComponentsInChildren<Collider>()) {

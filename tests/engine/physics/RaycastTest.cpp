@@ -1,4 +1,8 @@
 // Ray casts and pointer picks on real Bullet worlds.
+#include <limits>
+#include <random>
+
+#include "engine/physics/ShapeGeometry.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace ks::test {
@@ -171,6 +175,97 @@ TEST_F(RaycastTest, ATriggerAroundAnItemTakesThePickUnlessItIgnoresRaycasts) {
         ASSERT_TRUE(hit.has_value());
         EXPECT_EQ(hit->collider->Name(), c.picked);
     }
+}
+
+// A street's worth of boxes, spheres and capsules, some turned, some on bodies (one body of two parts),
+// some on a layer the rays leave out, crossed by rays from everywhere (some from inside a shape), short
+// and endless: each ray must find what a test of every shape finds, the nearest hit of a shape it does
+// not start inside, on a layer of its mask.
+TEST_F(RaycastTest, InACrowdEachRayFindsTheNearestOfAllTheShapes) {
+    std::mt19937 random(7);
+    auto uniform = [&random](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    auto turn = [&] {
+        return Quaternion::AngleAxis(uniform(0.0f, 360.0f),
+                                     Vector3(uniform(-1, 1), uniform(-1, 1), uniform(-1, 1)).Normalized());
+    };
+    std::vector<Collider*> shapes;
+    for (int i = 0; i < 160; ++i) {
+        const std::string name = "Shape " + std::to_string(i);
+        const Vector3 at(uniform(-20, 20), uniform(0, 6), uniform(-20, 20));
+        Collider* shape = nullptr;
+        switch (i % 3) {
+            case 0:
+                shape = &Box(name, at, {uniform(0.2f, 4), uniform(0.2f, 3), uniform(0.2f, 4)});
+                break;
+            case 1:
+                shape = &Sphere(name, at, uniform(0.1f, 1.5f));
+                break;
+            default: {
+                CapsuleCollider& capsule = Object(name, at).AddComponent<CapsuleCollider>();
+                capsule.radius = uniform(0.1f, 0.6f);
+                capsule.height = uniform(0.2f, 2.5f);
+                shape = &capsule;
+            }
+        }
+        if (i % 4 != 0) shape->transform().SetRotation(turn());
+        if (i % 5 == 0) shape->gameObject().AddComponent<Rigidbody>().isKinematic = true;
+        if (i % 7 == 3) shape->gameObject().SetLayer(Layers::kIgnoreRaycast);
+        shapes.push_back(shape);
+    }
+    GameObject& pair = Object("Pair", {2, 1, 2});
+    pair.AddComponent<Rigidbody>().isKinematic = true;
+    shapes.push_back(&Box("Pair Front", {2, 1, 1}, {1, 1, 0.5f}, &pair.transform()));
+    shapes.push_back(&Sphere("Pair Back", {2, 1, 3}, 0.6f, &pair.transform()));
+    Steps(1);
+
+    int hits = 0, fromInside = 0;
+    for (int r = 0; r < 600; ++r) {
+        SCOPED_TRACE("ray " + std::to_string(r));
+        // Every fifth ray starts at a shape's centre.
+        const Vector3 origin = r % 5 == 0
+                                   ? shapes[static_cast<size_t>(r) % shapes.size()]->transform().Position()
+                                   : Vector3(uniform(-25, 25), uniform(-2, 8), uniform(-25, 25));
+        const Vector3 direction = Vector3(uniform(-1, 1), uniform(-0.5f, 0.5f), uniform(-1, 1)).Normalized();
+        const float length = r % 2 == 0 ? Physics::kInfinity : uniform(1, 30);
+
+        const Collider* nearest = nullptr;
+        float best = std::numeric_limits<float>::infinity(), second = best;
+        for (const Collider* shape : shapes) {
+            ShapeGeometry g = shape->ScaledGeometry(Vector3::One());
+            g.center = shape->transform().Position();
+            g.rotation = shape->transform().Rotation();
+            if (shape->gameObject().Layer() == Layers::kIgnoreRaycast) continue;
+            if (ShapeContains(g, origin)) {
+                ++fromInside;
+                continue;
+            }
+            ShapeRayHit h;
+            if (!RaycastShape(g, origin, direction, std::min(length, 1000.0f), h)) continue;
+            if (h.distance < best) {
+                second = best;
+                best = h.distance;
+                nearest = shape;
+            } else {
+                second = std::min(second, h.distance);
+            }
+        }
+
+        RaycastHit hit;
+        const bool found = Physics::Raycast(origin, direction, hit, length);
+        ASSERT_EQ(found, nearest != nullptr);
+        if (!found) continue;
+        ++hits;
+        EXPECT_NEAR(hit.distance, best, 1e-3f);
+        if (second - best > 1e-3f) {
+            EXPECT_EQ(hit.collider, nearest) << nearest->Name();
+        }
+    }
+    // The crowd is dense enough for both answers, and for rays from inside shapes.
+    EXPECT_GT(hits, 60);
+    EXPECT_LT(hits, 550);
+    EXPECT_GT(fromInside, 60);
 }
 
 TEST(PhysicsFacade, FindsNothingWithoutAnEngine) {
