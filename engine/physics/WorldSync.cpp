@@ -53,6 +53,18 @@ bool DynamicAsSynced(const BodyRecord& b, uint64_t since) {
            !b.transform->ChangedSince(std::max(since, b.writtenClock));
 }
 
+// A kinematic bone below a bone read in this sync: its pose composed on its bone's, as the hierarchy
+// does, instead of a walk up to the root again (a ragdoll's bones sit a few transforms below each other).
+WorldPose PoseBelow(const BodyRecord& above, const Transform& t) {
+    const Transform& top = *above.transform;
+    WorldPose in{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    const Transform* p = t.Parent();
+    for (; p && p != &top; p = p->Parent()) in = physics_detail::ComposeIn(*p, in);
+    if (!p) return ReadWorldPose(t);  // moved out from below its bone since the link was made
+    return {above.lastPosition + above.lastRotation * Vector3::Scale(above.scale, in.position),
+            above.lastRotation * in.rotation, Vector3::Scale(above.scale, in.scale)};
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::Refresh() {
@@ -202,16 +214,8 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& b, uint64_t since) {
         b.readPass = syncPass;
         return;
     }
-    // A kinematic bone right below a bone read in this sync composes its pose from its parent's, as the
-    // hierarchy does, instead of walking up to the root again.
     const Transform& t = *b.transform;
-    const bool fromParent = above && above->readPass == syncPass && above->transform == t.Parent();
-    const WorldPose pose =
-        fromParent
-            ? WorldPose{above->lastPosition +
-                            above->lastRotation * Vector3::Scale(above->scale, t.LocalPosition()),
-                        above->lastRotation * t.LocalRotation(), Vector3::Scale(above->scale, t.LocalScale())}
-            : ReadWorldPose(t);
+    const WorldPose pose = above && above->readPass == syncPass ? PoseBelow(*above, t) : ReadWorldPose(t);
     if (!SameVector(pose.scale, b.scale)) {  // every attached shape rescales
         DropCompound(b);
         return;

@@ -18,6 +18,12 @@ struct WorldPose {
     Vector3 TransformPoint(const Vector3& p) const { return position + rotation * Vector3::Scale(scale, p); }
 };
 
+// `inner`, a pose in t's own space, expressed in the space of t's parent.
+inline WorldPose ComposeIn(const Transform& t, const WorldPose& inner) {
+    const Vector3 s = t.LocalScale();
+    return {t.LocalPosition() + t.LocalRotation() * Vector3::Scale(s, inner.position),
+            t.LocalRotation() * inner.rotation, Vector3::Scale(s, inner.scale)};
+}
 // The transform's pose in world space.
 WorldPose ReadWorldPose(const Transform& transform);
 // The transform's pose in the local space of `ancestor` (which must be above it, or it itself).
