@@ -393,7 +393,16 @@ void PhysicsWorld::Impl::WriteBack() {
         Transform& t = *b.transform;
         const btTransform& pose = b.rigid->getWorldTransform();
         const Quaternion rotation = ToKs(pose.getRotation());
-        physics_detail::WriteWorldPose(t, ToKs(pose.getOrigin()) - rotation * b.centerOfMass, rotation);
+        const Vector3 position = ToKs(pose.getOrigin()) - rotation * b.centerOfMass;
+        // Right below a body written before it in this loop, the parent's pose is the one just read back
+        // there (nothing above that body has moved since, and its scale is as this step's sync found it).
+        const BodyRecord* above = NearestBodyAbove(b);
+        if (above && above->writtenAtStep == stepCount && above->transform == t.Parent()) {
+            const WorldPose parent{above->lastPosition, above->lastRotation, above->scale};
+            physics_detail::WriteWorldPoseBelow(t, parent, position, rotation);
+        } else {
+            physics_detail::WriteWorldPose(t, position, rotation);
+        }
         // What the transform now says (to rounding), so an unmoved transform is not taken for a teleport.
         const WorldPose written = ReadWorldPose(t);
         b.lastPosition = written.position;

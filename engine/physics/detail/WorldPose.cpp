@@ -28,7 +28,11 @@ void WriteWorldPose(Transform& transform, const Vector3& position, const Quatern
         transform.SetLocalRotation(rotation);
         return;
     }
-    const WorldPose p = ReadWorldPose(*parent);
+    WriteWorldPoseBelow(transform, ReadWorldPose(*parent), position, rotation);
+}
+
+void WriteWorldPoseBelow(Transform& transform, const WorldPose& p, const Vector3& position,
+                         const Quaternion& rotation) {
     const Quaternion inverse = Quaternion::Inverse(p.rotation);
     const Vector3 local = inverse * (position - p.position);
     transform.SetLocalPosition(

@@ -30,6 +30,9 @@ WorldPose ReadWorldPose(const Transform& transform);
 WorldPose ReadPoseIn(const Transform& transform, const Transform& ancestor);
 // Sets the transform's world position and rotation through its local values.
 void WriteWorldPose(Transform& transform, const Vector3& position, const Quaternion& rotation);
+// The same below a parent whose world pose is at hand (as ReadWorldPose gives it now).
+void WriteWorldPoseBelow(Transform& transform, const WorldPose& parent, const Vector3& position,
+                         const Quaternion& rotation);
 // Number of parents above the transform.
 int HierarchyDepth(const Transform& transform);
 
