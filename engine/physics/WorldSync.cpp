@@ -1,10 +1,10 @@
 // Components to Bullet before a step or a query; dynamic bodies back to their transforms after a step.
 #include <algorithm>
+#include <utility>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletConvert.h"
-#include "engine/physics/detail/Prefetch.h"
 #include "engine/physics/detail/WorldState.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -13,7 +13,6 @@ namespace ks {
 
 using physics_detail::BodyRecord;
 using physics_detail::ColliderRecord;
-using physics_detail::Prefetch;
 using physics_detail::ReadPoseIn;
 using physics_detail::ReadWorldPose;
 using physics_detail::SameRotation;
@@ -23,6 +22,20 @@ using physics_detail::ToKs;
 using physics_detail::WorldPose;
 
 namespace {
+
+// Prefetch's lines for a size known here: the object's first byte, every 64 bytes on, and its last byte
+// touch each of its lines, one prefetch each without a loop (about a third of the sync's instructions were
+// Prefetch's loop over the lines of the records fetched ahead).
+template <size_t kBytes>
+void PrefetchWhole(const void* object) {
+    if (!object) return;
+    const char* bytes = static_cast<const char*>(object);
+    [&]<size_t... kLine>(std::index_sequence<kLine...>) {
+        (__builtin_prefetch(bytes + kLine * 64), ...);
+    }
+    (std::make_index_sequence<(kBytes + 63) / 64>{});
+    __builtin_prefetch(bytes + kBytes - 1);
+}
 
 // SyncCollider's quick tests, inline in the walks so that an unedited collider that did not move costs no
 // call: a standalone collider whose transform is unchanged, and a collider on its body's own object with
@@ -81,16 +94,16 @@ void PhysicsWorld::Impl::Refresh() {
     // (its component, transform, Bullet body and sole solid's record), then that solid's collider.
     constexpr int kAhead = 4;
     for (int i = 0; i < bodies.Extent(); ++i) {
-        if (const BodyRecord* far = bodies.Get(i + 2 * kAhead)) Prefetch(far, sizeof(BodyRecord));
+        if (const BodyRecord* far = bodies.Get(i + 2 * kAhead)) PrefetchWhole<sizeof(BodyRecord)>(far);
         if (const BodyRecord* near = bodies.Get(i + kAhead)) {
-            Prefetch(near->body, sizeof(Rigidbody));
-            Prefetch(near->transform, sizeof(Transform));
+            PrefetchWhole<sizeof(Rigidbody)>(near->body);
+            PrefetchWhole<sizeof(Transform)>(near->transform);
             // Its collision object's part: the pose written here, and what the step reads next.
-            Prefetch(near->rigid.get(), sizeof(btCollisionObject));
-            if (near->soleSolid) Prefetch(near->soleSolid, sizeof(ColliderRecord));
+            PrefetchWhole<sizeof(btCollisionObject)>(near->rigid.get());
+            if (near->soleSolid) PrefetchWhole<sizeof(ColliderRecord)>(near->soleSolid);
         }
         if (const BodyRecord* close = bodies.Get(i + kAhead / 2); close && close->soleSolid)
-            Prefetch(close->soleSolid->collider, sizeof(Collider));
+            PrefetchWhole<sizeof(Collider)>(close->soleSolid->collider);
         if (BodyRecord* b = bodies.Get(i)) SyncBody(*b, since);
     }
     syncScratch.assign(standaloneSlots.begin(), standaloneSlots.end());  // a sync may unplace
