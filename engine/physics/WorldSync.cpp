@@ -1,10 +1,10 @@
 // Components to Bullet before a step or a query; dynamic bodies back to their transforms after a step.
 #include <algorithm>
+#include <utility>
 
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/detail/BulletConvert.h"
-#include "engine/physics/detail/Prefetch.h"
 #include "engine/physics/detail/WorldState.h"
 #include "engine/runtime/Engine.h"
 #include "engine/scene/GameObject.h"
@@ -13,7 +13,6 @@ namespace ks {
 
 using physics_detail::BodyRecord;
 using physics_detail::ColliderRecord;
-using physics_detail::Prefetch;
 using physics_detail::ReadPoseIn;
 using physics_detail::ReadWorldPose;
 using physics_detail::SameRotation;
@@ -23,6 +22,20 @@ using physics_detail::ToKs;
 using physics_detail::WorldPose;
 
 namespace {
+
+// Prefetch's lines for a size known here: the object's first byte, every 64 bytes on, and its last byte
+// touch each of its lines, one prefetch each without a loop (about a third of the sync's instructions were
+// Prefetch's loop over the lines of the records fetched ahead).
+template <size_t kBytes>
+void PrefetchWhole(const void* object) {
+    if (!object) return;
+    const char* bytes = static_cast<const char*>(object);
+    [&]<size_t... kLine>(std::index_sequence<kLine...>) {
+        (__builtin_prefetch(bytes + kLine * 64), ...);
+    }
+    (std::make_index_sequence<(kBytes + 63) / 64>{});
+    __builtin_prefetch(bytes + kBytes - 1);
+}
 
 // SyncCollider's quick tests, inline in the walks so that an unedited collider that did not move costs no
 // call: a standalone collider whose transform is unchanged, and a collider on its body's own object with
@@ -53,6 +66,18 @@ bool DynamicAsSynced(const BodyRecord& b, uint64_t since) {
            !b.transform->ChangedSince(std::max(since, b.writtenClock));
 }
 
+// A kinematic bone below a bone read in this sync: its pose composed on its bone's, as the hierarchy
+// does, instead of a walk up to the root again (a ragdoll's bones sit a few transforms below each other).
+WorldPose PoseBelow(const BodyRecord& above, const Transform& t) {
+    const Transform& top = *above.transform;
+    WorldPose in{t.LocalPosition(), t.LocalRotation(), t.LocalScale()};
+    const Transform* p = t.Parent();
+    for (; p && p != &top; p = p->Parent()) in = physics_detail::ComposeIn(*p, in);
+    if (!p) return ReadWorldPose(t);  // moved out from below its bone since the link was made
+    return {above.lastPosition + above.lastRotation * Vector3::Scale(above.scale, in.position),
+            above.lastRotation * in.rotation, Vector3::Scale(above.scale, in.scale)};
+}
+
 }  // namespace
 
 void PhysicsWorld::Impl::Refresh() {
@@ -69,16 +94,16 @@ void PhysicsWorld::Impl::Refresh() {
     // (its component, transform, Bullet body and sole solid's record), then that solid's collider.
     constexpr int kAhead = 4;
     for (int i = 0; i < bodies.Extent(); ++i) {
-        if (const BodyRecord* far = bodies.Get(i + 2 * kAhead)) Prefetch(far, sizeof(BodyRecord));
+        if (const BodyRecord* far = bodies.Get(i + 2 * kAhead)) PrefetchWhole<sizeof(BodyRecord)>(far);
         if (const BodyRecord* near = bodies.Get(i + kAhead)) {
-            Prefetch(near->body, sizeof(Rigidbody));
-            Prefetch(near->transform, sizeof(Transform));
+            PrefetchWhole<sizeof(Rigidbody)>(near->body);
+            PrefetchWhole<sizeof(Transform)>(near->transform);
             // Its collision object's part: the pose written here, and what the step reads next.
-            Prefetch(near->rigid.get(), sizeof(btCollisionObject));
-            if (near->soleSolid) Prefetch(near->soleSolid, sizeof(ColliderRecord));
+            PrefetchWhole<sizeof(btCollisionObject)>(near->rigid.get());
+            if (near->soleSolid) PrefetchWhole<sizeof(ColliderRecord)>(near->soleSolid);
         }
         if (const BodyRecord* close = bodies.Get(i + kAhead / 2); close && close->soleSolid)
-            Prefetch(close->soleSolid->collider, sizeof(Collider));
+            PrefetchWhole<sizeof(Collider)>(close->soleSolid->collider);
         if (BodyRecord* b = bodies.Get(i)) SyncBody(*b, since);
     }
     syncScratch.assign(standaloneSlots.begin(), standaloneSlots.end());  // a sync may unplace
@@ -202,16 +227,8 @@ void PhysicsWorld::Impl::SyncBodyPose(BodyRecord& b, uint64_t since) {
         b.readPass = syncPass;
         return;
     }
-    // A kinematic bone right below a bone read in this sync composes its pose from its parent's, as the
-    // hierarchy does, instead of walking up to the root again.
     const Transform& t = *b.transform;
-    const bool fromParent = above && above->readPass == syncPass && above->transform == t.Parent();
-    const WorldPose pose =
-        fromParent
-            ? WorldPose{above->lastPosition +
-                            above->lastRotation * Vector3::Scale(above->scale, t.LocalPosition()),
-                        above->lastRotation * t.LocalRotation(), Vector3::Scale(above->scale, t.LocalScale())}
-            : ReadWorldPose(t);
+    const WorldPose pose = above && above->readPass == syncPass ? PoseBelow(*above, t) : ReadWorldPose(t);
     if (!SameVector(pose.scale, b.scale)) {  // every attached shape rescales
         DropCompound(b);
         return;
@@ -389,7 +406,16 @@ void PhysicsWorld::Impl::WriteBack() {
         Transform& t = *b.transform;
         const btTransform& pose = b.rigid->getWorldTransform();
         const Quaternion rotation = ToKs(pose.getRotation());
-        physics_detail::WriteWorldPose(t, ToKs(pose.getOrigin()) - rotation * b.centerOfMass, rotation);
+        const Vector3 position = ToKs(pose.getOrigin()) - rotation * b.centerOfMass;
+        // Right below a body written before it in this loop, the parent's pose is the one just read back
+        // there (nothing above that body has moved since, and its scale is as this step's sync found it).
+        const BodyRecord* above = NearestBodyAbove(b);
+        if (above && above->writtenAtStep == stepCount && above->transform == t.Parent()) {
+            const WorldPose parent{above->lastPosition, above->lastRotation, above->scale};
+            physics_detail::WriteWorldPoseBelow(t, parent, position, rotation);
+        } else {
+            physics_detail::WriteWorldPose(t, position, rotation);
+        }
         // What the transform now says (to rounding), so an unmoved transform is not taken for a teleport.
         const WorldPose written = ReadWorldPose(t);
         b.lastPosition = written.position;

@@ -3,16 +3,6 @@
 namespace ks::physics_detail {
 namespace {
 
-// `inner`, expressed in the space of t's parent instead of t's own space.
-WorldPose Compose(const Transform& t, const WorldPose& inner) {
-    const Vector3 s = t.LocalScale();
-    WorldPose out;
-    out.position = t.LocalPosition() + t.LocalRotation() * Vector3::Scale(s, inner.position);
-    out.rotation = t.LocalRotation() * inner.rotation;
-    out.scale = Vector3::Scale(s, inner.scale);
-    return out;
-}
-
 float SafeDivide(float a, float b) {
     return b != 0.0f ? a / b : a;
 }
@@ -21,13 +11,13 @@ float SafeDivide(float a, float b) {
 
 WorldPose ReadWorldPose(const Transform& transform) {
     WorldPose pose{transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
-    for (const Transform* t = transform.Parent(); t; t = t->Parent()) pose = Compose(*t, pose);
+    for (const Transform* t = transform.Parent(); t; t = t->Parent()) pose = ComposeIn(*t, pose);
     return pose;
 }
 
 WorldPose ReadPoseIn(const Transform& transform, const Transform& ancestor) {
     WorldPose pose;  // identity: the transform is the ancestor itself
-    for (const Transform* t = &transform; t && t != &ancestor; t = t->Parent()) pose = Compose(*t, pose);
+    for (const Transform* t = &transform; t && t != &ancestor; t = t->Parent()) pose = ComposeIn(*t, pose);
     return pose;
 }
 
@@ -38,7 +28,11 @@ void WriteWorldPose(Transform& transform, const Vector3& position, const Quatern
         transform.SetLocalRotation(rotation);
         return;
     }
-    const WorldPose p = ReadWorldPose(*parent);
+    WriteWorldPoseBelow(transform, ReadWorldPose(*parent), position, rotation);
+}
+
+void WriteWorldPoseBelow(Transform& transform, const WorldPose& p, const Vector3& position,
+                         const Quaternion& rotation) {
     const Quaternion inverse = Quaternion::Inverse(p.rotation);
     const Vector3 local = inverse * (position - p.position);
     transform.SetLocalPosition(

@@ -18,12 +18,21 @@ struct WorldPose {
     Vector3 TransformPoint(const Vector3& p) const { return position + rotation * Vector3::Scale(scale, p); }
 };
 
+// `inner`, a pose in t's own space, expressed in the space of t's parent.
+inline WorldPose ComposeIn(const Transform& t, const WorldPose& inner) {
+    const Vector3 s = t.LocalScale();
+    return {t.LocalPosition() + t.LocalRotation() * Vector3::Scale(s, inner.position),
+            t.LocalRotation() * inner.rotation, Vector3::Scale(s, inner.scale)};
+}
 // The transform's pose in world space.
 WorldPose ReadWorldPose(const Transform& transform);
 // The transform's pose in the local space of `ancestor` (which must be above it, or it itself).
 WorldPose ReadPoseIn(const Transform& transform, const Transform& ancestor);
 // Sets the transform's world position and rotation through its local values.
 void WriteWorldPose(Transform& transform, const Vector3& position, const Quaternion& rotation);
+// The same below a parent whose world pose is at hand (as ReadWorldPose gives it now).
+void WriteWorldPoseBelow(Transform& transform, const WorldPose& parent, const Vector3& position,
+                         const Quaternion& rotation);
 // Number of parents above the transform.
 int HierarchyDepth(const Transform& transform);
 

@@ -246,6 +246,28 @@ TEST_F(BodyTest, MovingADynamicBodysTransformTeleportsIt) {
     EXPECT_LT(body.Velocity().y, speed);  // the fall went on
 }
 
+TEST_F(BodyTest, ABodyRightBelowAFallingBodyIsWrittenBackWhereItFell) {
+    // Both fall freely from rest, so the child drops as far as its parent; written back after its parent
+    // (turned and scaled here), its transform must be where the step put it, not relative to where the
+    // parent was before the step.
+    SphereCollider& upper = Sphere("Upper", {0, 10, 0}, 0.25f);
+    upper.transform().SetRotation(Quaternion::Euler({0, 30, 0}));
+    upper.transform().SetLocalScale({2, 2, 2});
+    SphereCollider& lower = Sphere("Lower", {1, 0, 0}, 0.25f, &upper.transform());
+    upper.gameObject().AddComponent<Rigidbody>();
+    lower.gameObject().AddComponent<Rigidbody>();
+    const Vector3 upperFrom = upper.transform().Position(), lowerFrom = lower.transform().Position();
+    const Quaternion turn = lower.transform().Rotation();
+    for (int step = 1; step <= 20; ++step) {
+        SCOPED_TRACE(step);
+        Steps(1);
+        const Vector3 drop = upper.transform().Position() - upperFrom;
+        ASSERT_LT(drop.y, 0.0f);
+        EXPECT_LT(Vector3::Distance(lower.transform().Position() - lowerFrom, drop), 1e-4f);
+        EXPECT_GT(Quaternion::Dot(lower.transform().Rotation(), turn), 0.99999f);
+    }
+}
+
 TEST_F(BodyTest, ChangedSizesRebuildTheShape) {
     Ground();
     CapsuleCollider& capsule = Object("Player", {0, 1, 0}).AddComponent<CapsuleCollider>();

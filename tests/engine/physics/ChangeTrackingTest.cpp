@@ -137,6 +137,48 @@ TEST_F(ChangeTrackingTest, ABodyBelowAStillBodySeesAMoveBetweenThemOrAboveBoth) 
     }
 }
 
+TEST_F(ChangeTrackingTest, AKinematicBoneAFewTransformsBelowAMovedBoneIsWhereItsTransformIs) {
+    // A bone below a bone that moved in the same sync takes its pose from that bone's, through the
+    // transforms between them (turned and scaled here, so a wrong composition shows); a bone whose link to
+    // the bone above went stale (a transform between them moved elsewhere) still ends where it is.
+    struct Case {
+        const char* name;
+        bool linkLeaves;  // the link moves under the root, keeping its local values
+        Vector3 lowerAt;  // where the lower bone then is
+    };
+    const Case cases[] = {
+        {"the upper bone turns and moves", false, {1, 0, 0}},  // (5, 0, 0) + turned (0, 2 * 2, 0)
+        {"the link leaves the upper bone", true, {0, 2, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = &engine.CreateEmptyScene(c.name);
+        GameObject& root = Object("Root");
+        GameObject& upper = Object("Upper", {}, &root.transform());
+        upper.transform().SetLocalScale({2, 2, 2});
+        GameObject& link = Object("Link", {0, 1, 0}, &upper.transform());
+        GameObject& lower = Object("Lower", {}, &link.transform());
+        for (GameObject* bone : {&upper, &lower}) {
+            Rigidbody& body = bone->AddComponent<Rigidbody>();
+            body.isKinematic = true;
+            bone->AddComponent<BoxCollider>().size = {0.25f, 0.25f, 0.25f};
+        }
+        Collider* lowerBox = lower.GetComponent<BoxCollider>();
+        Steps(1);
+        engine.Frame();
+        ASSERT_EQ(HitAt(0, 2), lowerBox);
+        upper.transform().SetLocalPosition({5, 0, 0});
+        upper.transform().SetLocalRotation(Quaternion::Euler({0, 0, 90}));
+        link.transform().SetLocalPosition({0, 2, 0});
+        if (c.linkLeaves) link.transform().SetParent(&root.transform(), false);
+        Steps(1);
+        engine.Frame();
+        const Vector3 at = lower.transform().Position();
+        ASSERT_NEAR(Vector3::Distance(at, c.lowerAt), 0.0f, 1e-4f);
+        EXPECT_EQ(HitAt(at.x, at.y), lowerBox);
+    }
+}
+
 TEST_F(ChangeTrackingTest, NothingMovedMeansTheSamePosesFrameAfterFrame) {
     Rigidbody& body = Object("Body", {0, 0, 0}).AddComponent<Rigidbody>();
     body.isKinematic = true;
