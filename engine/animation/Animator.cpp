@@ -380,6 +380,12 @@ void Animator::Sample(const Playing& playing, std::vector<Quaternion>& out,
         if (track.keyCount == 0) continue;
         const float* times = state.keyTimes.data() + track.firstKey;
         const Quaternion* rotations = state.keyRotations.data() + track.firstKey;
+        const size_t bone = static_cast<size_t>(track.bone);
+        covered[bone] = 1;
+        if (track.keyCount == 1) {  // most tracks: a held pose, whatever the time
+            out[bone] = rotations[0];
+            continue;
+        }
         int next = 0;
         while (next < track.keyCount && times[next] <= t) ++next;
         Quaternion q;
@@ -393,9 +399,7 @@ void Animator::Sample(const Playing& playing, std::vector<Quaternion>& out,
                                  (t - times[next - 1]) / span)
                            : rotations[next];
         }
-        const size_t bone = static_cast<size_t>(track.bone);
         out[bone] = q;
-        covered[bone] = 1;
     }
 }
 
@@ -407,9 +411,14 @@ void Animator::ApplyPoses() {
         const LayerRuntime& L = rt_.layers[li];
         const float weight = li == 0 ? 1.f : L.weight;
         if (weight <= 0.f || L.current.state < 0) continue;
+        const bool fading = L.previous.state >= 0 && L.fadeDuration > 0.f;
+        if (!fading && weight >= 1.f) {
+            // The layer's pose replaces what it covers: sampled straight over the pose.
+            Sample(L.current, rt_.pose, rt_.coveredB);
+            continue;
+        }
         std::fill(rt_.coveredA.begin(), rt_.coveredA.end(), uint8_t{0});
         std::fill(rt_.coveredB.begin(), rt_.coveredB.end(), uint8_t{0});
-        const bool fading = L.previous.state >= 0 && L.fadeDuration > 0.f;
         if (fading) Sample(L.previous, rt_.sampleA, rt_.coveredA);
         Sample(L.current, rt_.sampleB, rt_.coveredB);
         const float fade = fading ? Mathf::Clamp01(L.fadeElapsed / L.fadeDuration) : 1.f;

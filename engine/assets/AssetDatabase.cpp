@@ -112,7 +112,7 @@ const std::string* DeclaredType(const std::string& path, const std::string& file
     if (auto it = s.data.find(path); it != s.data.end()) return &it->second.type->name;
     if (auto it = s.declaredTypes.find(path); it != s.declaredTypes.end()) return &it->second;
     std::string text, type;
-    if (!Files::Exists(file) || !Files::ReadText(file, text) || !detail::PeekDataType(text, type))
+    if (!Files::Exists(file) || !Files::ReadText(file, text) || !detail::PeekDataType(text, file, type))
         return nullptr;
     return &s.declaredTypes.emplace(path, std::move(type)).first->second;
 }
@@ -245,6 +245,7 @@ void ClearCache() {
     s.failedTemplates.clear();
     s.data.clear();
     s.declaredTypes.clear();
+    detail::ForgetPeekedTrees();
     s.refFailures.clear();
     s.prototypes.reset();
     ++s.generation;

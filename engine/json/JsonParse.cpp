@@ -1,7 +1,13 @@
 // Parsing: the library's event (SAX) parser drives a tree builder of our own, so that depth, repeated keys
 // and numbers out of range are caught in the one linear pass, with the JSON path of the fault.
-// Known limit: an object of more than kIndexFrom keys costs one hash index (reused for later objects at
-// the same depth); smaller ones are searched linearly, which is faster for the usual 2 to 10 keys.
+// Most asset text is plain (ASCII, short objects, simple escapes): a direct scan reads it and builds the
+// same tree, and anything else (a fault, a \u escape, a byte above 127, a repeated key, an object of many
+// keys, great depth, a number beyond 64 bits or a double) goes to the library's parser from the start. Known
+// limit: an object of more than kIndexFrom keys costs one hash index (reused for later objects at the same
+// depth); smaller ones are searched linearly, which is faster for the usual 2 to 10 keys.
+#include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <unordered_set>
@@ -12,6 +18,8 @@ namespace ks::json {
 namespace {
 
 constexpr size_t kIndexFrom = 16;
+// The plain scan checks repeated keys linearly, so it leaves larger objects to the library's parser.
+constexpr size_t kPlainKeys = 64;
 
 // Positions in an object's entry list, hashed and compared by their keys; a key not yet in the list
 // is looked up as a string_view.
@@ -202,9 +210,229 @@ private:
     std::string where_;
 };
 
+// The direct scan of plain text (see the top of the file). Each Value call leaves pos_ past the value;
+// false means "not plain here", never a verdict on the text.
+class PlainReader {
+public:
+    explicit PlainReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+    bool Read(Json& out) {
+        SkipSpace();
+        if (!Value(out, 0)) return false;
+        SkipSpace();
+        return p_ == end_;
+    }
+
+private:
+    void SkipSpace() {
+        while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    }
+
+    bool Literal(std::string_view word) {
+        if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+            return false;
+        p_ += word.size();
+        return true;
+    }
+
+    bool Value(Json& out, int depth) {
+        if (p_ == end_) return false;
+        switch (*p_) {
+            case '{':
+                return Object(out, depth);
+            case '[':
+                return Array(out, depth);
+            case '"': {
+                std::string text;
+                if (!String(text)) return false;
+                out = Json(std::move(text));
+                return true;
+            }
+            case 't':
+                if (!Literal("true")) return false;
+                out = Json(true);
+                return true;
+            case 'f':
+                if (!Literal("false")) return false;
+                out = Json(false);
+                return true;
+            case 'n':
+                if (!Literal("null")) return false;
+                out = Json(nullptr);
+                return true;
+            default:
+                return Number(out);
+        }
+    }
+
+    bool Object(Json& out, int depth) {
+        if (depth + 1 >= kMaxDepth) return false;
+        ++p_;
+        out = Json(Json::value_t::object);
+        auto& entries = out.get_ref<Json::object_t&>();
+        SkipSpace();
+        if (p_ != end_ && *p_ == '}') {
+            ++p_;
+            return true;
+        }
+        std::string key;
+        while (true) {
+            if (p_ == end_ || *p_ != '"' || !String(key)) return false;
+            if (entries.size() >= kPlainKeys) return false;
+            for (const auto& entry : entries)
+                if (entry.first == key) return false;
+            SkipSpace();
+            if (p_ == end_ || *p_ != ':') return false;
+            ++p_;
+            SkipSpace();
+            entries.emplace_back(std::move(key), nullptr);
+            if (!Value(entries.back().second, depth + 1)) return false;
+            SkipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == '}') {
+                ++p_;
+                return true;
+            }
+            if (*p_ != ',') return false;
+            ++p_;
+            SkipSpace();
+        }
+    }
+
+    bool Array(Json& out, int depth) {
+        if (depth + 1 >= kMaxDepth) return false;
+        ++p_;
+        out = Json(Json::value_t::array);
+        auto& elements = out.get_ref<Json::array_t&>();
+        SkipSpace();
+        if (p_ != end_ && *p_ == ']') {
+            ++p_;
+            return true;
+        }
+        while (true) {
+            elements.emplace_back(nullptr);
+            if (!Value(elements.back(), depth + 1)) return false;
+            SkipSpace();
+            if (p_ == end_) return false;
+            if (*p_ == ']') {
+                ++p_;
+                return true;
+            }
+            if (*p_ != ',') return false;
+            ++p_;
+            SkipSpace();
+        }
+    }
+
+    bool String(std::string& out) {
+        out.clear();
+        ++p_;
+        while (true) {
+            const char* run = p_;
+            while (p_ != end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20 &&
+                   static_cast<unsigned char>(*p_) < 0x80)
+                ++p_;
+            out.append(run, static_cast<size_t>(p_ - run));
+            if (p_ == end_) return false;
+            if (*p_ == '"') {
+                ++p_;
+                return true;
+            }
+            if (*p_ != '\\' || ++p_ == end_) return false;
+            switch (*p_++) {
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                case '/':
+                    out += '/';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                default:
+                    return false;
+            }
+        }
+    }
+
+    static bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+    // JSON's grammar; a whole number as the library stores it (unsigned, or signed when negative),
+    // any other as the correctly rounded double.
+    bool Number(Json& out) {
+        const char* start = p_;
+        const bool negative = *p_ == '-';
+        if (negative) ++p_;
+        if (p_ == end_ || !Digit(*p_)) return false;
+        uint64_t whole = 0;
+        bool fits = true;
+        if (*p_ == '0') {
+            ++p_;
+        } else {
+            for (; p_ != end_ && Digit(*p_); ++p_) {
+                const uint64_t digit = static_cast<uint64_t>(*p_ - '0');
+                if (whole > (UINT64_MAX - digit) / 10) fits = false;
+                whole = whole * 10 + digit;
+            }
+        }
+        bool integral = true;
+        if (p_ != end_ && *p_ == '.') {
+            integral = false;
+            if (++p_ == end_ || !Digit(*p_)) return false;
+            while (p_ != end_ && Digit(*p_)) ++p_;
+        }
+        if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+            integral = false;
+            if (++p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+            if (p_ == end_ || !Digit(*p_)) return false;
+            while (p_ != end_ && Digit(*p_)) ++p_;
+        }
+        if (integral) {
+            if (!fits) return false;
+            if (!negative) {
+                out = Json(static_cast<Json::number_unsigned_t>(whole));
+                return true;
+            }
+            constexpr uint64_t kMostNegative = uint64_t{1} << 63;
+            if (whole > kMostNegative) return false;
+            out = Json(whole == kMostNegative ? INT64_MIN : -static_cast<Json::number_integer_t>(whole));
+            return true;
+        }
+        double value = 0.0;
+        const auto [end, fault] = std::from_chars(start, p_, value);
+        if (fault != std::errc() || end != p_ || !std::isfinite(value)) return false;
+        out = Json(value);
+        return true;
+    }
+
+    const char* p_;
+    const char* end_;
+};
+
 bool ParseWith(std::string_view text, Json& out, std::string& error, std::vector<std::string>* repeated,
                std::string* where) {
     Json root;
+    if (PlainReader(text).Read(root)) {
+        out = std::move(root);
+        if (where) where->clear();
+        return true;
+    }
+    root = Json();
     TreeBuilder builder(root, repeated);
     bool ok = false;
     try {

@@ -64,6 +64,8 @@ public:
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return started_; }
     bool HasAwoken() const { return awoken_; }
+    // Destroy was asked for and takes effect at the end of the frame; lookups skip it meanwhile.
+    bool IsDestroyPending() const { return destroyPending_; }
 
     // Starts a routine on this component; it stops when its object is deactivated or either is
     // destroyed. Runs synchronously up to its first wait. On an inactive object it does not start.

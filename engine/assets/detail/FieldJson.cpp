@@ -454,11 +454,53 @@ bool ReadRecordText(const TypeInfo& type, std::string_view text, void* out, Json
     return true;
 }
 
+namespace {
+
+// The trees of data asset texts PeekDataType parsed, by file: a reference check peeks at a data asset's
+// type, and the load that usually follows reads the same text whole; a large asset (an animation set)
+// need not be parsed twice. A read of the same file and text takes its tree; the oldest go past a few.
+struct PeekedTree {
+    std::string file;
+    std::string text;
+    Json root;
+};
+constexpr size_t kPeekedTrees = 16;
+
+std::vector<PeekedTree>& Peeked() {
+    static std::vector<PeekedTree> peeked;
+    return peeked;
+}
+
+bool TakePeekedTree(std::string_view text, const std::string& file, Json& root) {
+    std::vector<PeekedTree>& peeked = Peeked();
+    for (auto it = peeked.begin(); it != peeked.end(); ++it) {
+        if (it->file != file) continue;
+        const bool same = it->text == text;
+        if (same) root = std::move(it->root);
+        peeked.erase(it);
+        return same;
+    }
+    return false;
+}
+
+void KeepPeekedTree(std::string_view text, const std::string& file, Json&& root) {
+    std::vector<PeekedTree>& peeked = Peeked();
+    std::erase_if(peeked, [&](const PeekedTree& p) { return p.file == file; });
+    if (peeked.size() >= kPeekedTrees) peeked.erase(peeked.begin());
+    peeked.push_back({file, std::string(text), std::move(root)});
+}
+
+}  // namespace
+
+void ForgetPeekedTrees() {
+    std::vector<PeekedTree>().swap(Peeked());
+}
+
 bool ReadDataAsset(std::string_view text, const std::string& file, const TypeInfo* expected,
                    std::shared_ptr<void>& out, const TypeInfo*& type, Presence& presence, AssetError& error) {
     Json root;
     std::string syntax, where;
-    if (!json::Parse(text, root, syntax, &where)) {
+    if (!TakePeekedTree(text, file, root) && !json::Parse(text, root, syntax, &where)) {
         error = {file, where, syntax};
         return false;
     }
@@ -538,14 +580,15 @@ std::string ContentDifference(std::string_view a, std::string_view b) {
     return path.empty() ? "/" : path;
 }
 
-bool PeekDataType(std::string_view text, std::string& typeName) {
+bool PeekDataType(std::string_view text, const std::string& file, std::string& typeName) {
     Json root;
     std::string syntax;
-    if (!json::Parse(text, root, syntax) || !root.is_object() || !root.contains("type") ||
-        !root["type"].is_string())
-        return false;
-    typeName = root["type"].get<std::string>();
-    return true;
+    if (!json::Parse(text, root, syntax)) return false;
+    const Json& tree = root;
+    const bool typed = tree.is_object() && tree.contains("type") && tree["type"].is_string();
+    if (typed) typeName = tree["type"].get<std::string>();
+    KeepPeekedTree(text, file, std::move(root));
+    return typed;
 }
 
 }  // namespace ks::detail

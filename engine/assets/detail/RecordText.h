@@ -23,8 +23,10 @@ bool ReadRecordText(const TypeInfo& type, std::string_view text, void* out, Json
 bool ReadDataAssetText(std::string_view text, const std::string& file, const TypeInfo* expected,
                        std::shared_ptr<void>& out, const TypeInfo*& type, AssetError& error);
 std::string WriteDataAssetText(const void* data, const TypeInfo& type);
-// The "type" of a data asset file, without building it; false when it has none.
-bool PeekDataType(std::string_view text, std::string& typeName);
+// The "type" of a data asset file, without building it; false when it has none. The parsed tree is kept
+// for a read of the same file and text that follows (ForgetPeekedTrees drops them).
+bool PeekDataType(std::string_view text, const std::string& file, std::string& typeName);
+void ForgetPeekedTrees();
 // Where two JSON texts differ in content (key order and number spelling aside): "" when they agree,
 // else a JSON pointer such as "/children/0/name" ("/" for a text that does not parse).
 std::string ContentDifference(std::string_view a, std::string_view b);

@@ -1,6 +1,7 @@
 // What the asset database keeps between loads: the type a referenced data asset's file declares (read
-// once per cache, like the asset itself, dropped by ClearCache and by a save), and the last scene text
-// that parsed (kept by content: an edited scene file builds what it now says).
+// once per cache, like the asset itself, dropped by ClearCache and by a save), the tree of the last
+// data asset text looked at for its type (taken by a load of the same text only), and the last scene
+// text that parsed (kept by content: an edited scene file builds what it now says).
 #include <gtest/gtest.h>
 
 #include "engine/runtime/Engine.h"
@@ -63,6 +64,36 @@ TEST_F(AssetCacheTest, AMissingOrBrokenDataAssetIsLookedAtAgainEachTime) {
     assets.Write("levels/One.asset.json", kPaletteFile);
     EXPECT_FALSE(Build(&error));
     EXPECT_EQ(error.expected, R"(expected a LevelData asset, "levels/One" is a PaletteData)");
+}
+
+TEST_F(AssetCacheTest, ALoadAfterATypeCheckReadsWhatTheFileSaysThen) {
+    struct Case {
+        const char* name;
+        const char* fileAtLoad;  // null: as it was checked
+        bool loads;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"unchanged", nullptr, true, "Checked"},
+        {"edited after the check", R"({"type": "LevelData", "fields": {"title": "Edited"}})", true, "Edited"},
+        {"broken after the check", R"({"type": "LevelData", "fields": {"title": )", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssetDatabase::ClearCache();
+        assets.Write("scenes/Main.scene.json", kLevelScene);
+        assets.Write("levels/One.asset.json", R"({"type": "LevelData", "fields": {"title": "Checked"}})");
+        AssetError error;
+        ASSERT_TRUE(Build(&error)) << error.Message();
+        if (c.fileAtLoad) assets.Write("levels/One.asset.json", c.fileAtLoad);
+        const LevelData* level = AssetDatabase::Load<LevelData>("levels/One", &error);
+        ASSERT_EQ(level != nullptr, c.loads) << error.Message();
+        if (level) {
+            EXPECT_EQ(level->title, c.title);
+        } else {
+            EXPECT_EQ(error.file, assets.File("levels/One.asset.json"));
+        }
+    }
 }
 
 TEST_F(AssetCacheTest, AnEditedSceneFileBuildsWhatItNowSays) {

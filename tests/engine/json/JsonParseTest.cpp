@@ -1,7 +1,11 @@
-// The JSON reader: a key repeated within one object, a number beyond double range and nesting past the
-// limit are errors that name their place; a repeated key can also be dropped in favour of the first.
+// The JSON reader: every document reads as the library itself reads it (the plain scan and the library's
+// own parser agree, kinds and bits); a key repeated within one object, a number beyond double range and
+// nesting past the limit are errors that name their place; a repeated key can also be dropped in favour
+// of the first.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -52,6 +56,81 @@ TEST(JsonParseTest, FaultsAreNamedByTheirJsonPath) {
         EXPECT_EQ(error, c.error);
         EXPECT_EQ(where, c.where);
         EXPECT_EQ(out, Json("untouched"));
+    }
+}
+
+// The value with each node's kind (unsigned, signed and double numbers apart) and each double's bits.
+std::string Typed(const Json& value) {
+    std::string out = std::to_string(static_cast<int>(value.type())) + ":";
+    if (value.is_number_float()) {
+        const double d = value.get<double>();
+        uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        return out + std::to_string(bits);
+    }
+    if (!value.is_structured()) return out + value.dump();
+    out += value.is_object() ? "{" : "[";
+    for (auto it = value.begin(); it != value.end(); ++it)
+        out += (value.is_object() ? Quote(it.key()) + "=" : "") + Typed(*it) + ",";
+    return out + (value.is_object() ? "}" : "]");
+}
+
+TEST(JsonParseTest, EveryDocumentReadsAsTheLibraryReadsIt) {
+    const std::string cases[] = {
+        "0",
+        "-0",
+        "7",
+        "-7",
+        "18446744073709551615",
+        "18446744073709551616",
+        "-9223372036854775808",
+        "-9223372036854775809",
+        "123456789012345678901234567890",
+        "0.1",
+        "2.5",
+        "-1.5e-3",
+        "1e5",
+        "1E+5",
+        "1e-5",
+        "4.9e-324",
+        "1e-320",
+        "2.2250738585072014e-308",
+        "1.7976931348623157e308",
+        "0.30000000000000004",
+        R"("plain")",
+        R"("\" \\ \/ \b \f \n \r \t")",
+        R"("\u00e9 \ud83d\ude00")",
+        "\"caf\xc3\xa9\"",
+        "\"\x7f\"",
+        "\xef\xbb\xbf{\"bom\": 1}",
+        " \t\r\n[ 1 ,\n2 ] \n",
+        "[]",
+        "{}",
+        "[ ]",
+        "{ }",
+        R"({"a": [true, false, null, {"b": [[], {}]}], "c": {"d": "e"}})",
+        ManyKeys(63),
+        ManyKeys(64),
+        ManyKeys(65),
+        std::string(127, '[') + std::string(127, ']'),
+    };
+    for (const std::string& text : cases) {
+        SCOPED_TRACE(text);
+        Json out;
+        std::string error;
+        ASSERT_TRUE(Parse(text, out, error)) << error;
+        EXPECT_EQ(Typed(out), Typed(Json::parse(text)));
+    }
+    const std::string faults[] = {"01",         "1.",           "-",      ".5",  "1e",
+                                  "[1,]",       R"({"a": 1,})", "\"\t\"", "1 2", "tru",
+                                  R"({"a" 1})", R"("\x")",      "",       "[",   R"({"a": 1, "a": 2})"};
+    for (const std::string& text : faults) {
+        SCOPED_TRACE(text);
+        Json out = "untouched";
+        std::string error;
+        EXPECT_FALSE(Parse(text, out, error));
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(out, "untouched");
     }
 }
 
