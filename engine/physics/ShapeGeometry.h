@@ -7,6 +7,7 @@
 // - A point strictly inside counts as contained; a point on the surface does not, so a ray starting on a
 //   surface and pointing in hits it at distance 0.
 
+#include <bit>
 #include <cstdint>
 
 #include "engine/math/Quaternion.h"
@@ -29,8 +30,10 @@ struct ShapeGeometry {
 struct ShapeNumbers {
     float a = 0.0f, b = 0.0f, c = 0.0f;
 };
+// Word by word: the compiler left a 12-byte memcmp as a library call, 1.3% of a fight's time.
 inline bool SameBits(const ShapeNumbers& x, const ShapeNumbers& y) {
-    return __builtin_memcmp(&x, &y, sizeof(ShapeNumbers)) == 0;
+    const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    return bits(x.a) == bits(y.a) && bits(x.b) == bits(y.b) && bits(x.c) == bits(y.c);
 }
 
 struct ShapeRayHit {
