@@ -1,9 +1,13 @@
 #pragma once
-// Internal to engine/physics: Bullet's dynamics world with one step phase cut to the bodies it changes.
+// Internal to engine/physics: Bullet's dynamics world with step phases cut to the bodies they change.
 
 #include <BulletDynamics/Dynamics/btDiscreteDynamicsWorld.h>
 
 namespace ks::physics_detail {
+
+// True when Bullet's saveKinematicState would leave `body` as it is: a kinematic body that stood still
+// since the last step and had no speed then (a still pose gives a zero speed, which it already has).
+bool KinematicStateKept(const btRigidBody& body);
 
 class StepWorld : public btDiscreteDynamicsWorld {
 public:
@@ -15,6 +19,9 @@ protected:
     // speed zero, and its predicted pose is read by nothing before the step that wakes it predicts it again
     // (or, woken within a step by a neighbour, integrates it from its pose).
     void predictUnconstraintMotion(btScalar timeStep) override;
+    // Bullet derives every awake kinematic body's speed from its move, a rotation difference each; a body
+    // that KinematicStateKept finds unchanged is skipped (a standing enemy's bones, about a third of them).
+    void saveKinematicState(btScalar timeStep) override;
 };
 
 }  // namespace ks::physics_detail

@@ -1,0 +1,165 @@
+// The step phases StepWorld cuts short give the bits Bullet's own world gives: kinematic bodies scripted
+// through moves, turns and stops, side by side in both worlds. Then, through the facade, a kinematic body
+// that stops reads no speed, and one that stood still pushes and wakes what it runs into.
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
+#include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/physics/detail/StepWorld.h"
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace ks::test {
+namespace {
+
+// A kinematic box alone in a world of the given kind.
+template <class World>
+struct Rig {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    World world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape shape{btVector3(0.5f, 0.5f, 0.5f)};
+    btRigidBody body{0.0f, nullptr, &shape};
+
+    Rig() {
+        body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(&body);
+    }
+    ~Rig() { world.removeRigidBody(&body); }
+};
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+    return a.x() == b.x() && a.y() == b.y() && a.z() == b.z();
+}
+
+// The pose of a script's step: where it stands and how it is turned (about an axis of its own).
+struct Pose {
+    btVector3 position;
+    btVector3 axis;
+    float angle;
+};
+
+TEST(StepWorldTest, KinematicSpeedsMatchBulletsOwnWorldStepByStep) {
+    struct Case {
+        const char* name;
+        std::vector<Pose> poses;  // one per step, each held for as many steps as it repeats
+    };
+    const btVector3 up(0, 1, 0);
+    const btVector3 tilted = btVector3(1, 2, 3).normalized();
+    const Case cases[] = {
+        {"standing still from the start", {{{0, 0, 0}, up, 0}, {{0, 0, 0}, up, 0}, {{0, 0, 0}, up, 0}}},
+        {"moving, then stopping",
+         {{{0, 0, 0}, up, 0},
+          {{0.1f, 0, 0}, up, 0},
+          {{0.2f, 0, 0}, up, 0},
+          {{0.2f, 0, 0}, up, 0},
+          {{0.2f, 0, 0}, up, 0}}},
+        {"turning, then stopping turned",
+         {{{0, 0, 0}, tilted, 0.3f},
+          {{0, 0, 0}, tilted, 0.5f},
+          {{0, 0, 0}, tilted, 0.5f},
+          {{0, 0, 0}, tilted, 0.5f}}},
+        {"stopping, then moving again",
+         {{{1, 2, 3}, up, 2.0f},
+          {{1, 2, 3}, up, 2.0f},
+          {{1, 2, 3}, up, 2.0f},
+          {{1, 2, 3.05f}, up, 2.1f},
+          {{1, 2, 3.1f}, up, 2.2f},
+          {{1, 2, 3.1f}, up, 2.2f}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig<btDiscreteDynamicsWorld> plain;
+        Rig<physics_detail::StepWorld> cut;
+        for (size_t i = 0; i < c.poses.size(); ++i) {
+            SCOPED_TRACE(i);
+            const Pose& p = c.poses[i];
+            const btTransform pose(btQuaternion(p.axis, p.angle), p.position);
+            for (btRigidBody* body : {&plain.body, &cut.body}) body->setWorldTransform(pose);
+            plain.world.stepSimulation(kStep, 0, kStep);
+            cut.world.stepSimulation(kStep, 0, kStep);
+            EXPECT_TRUE(SameBits(plain.body.getLinearVelocity(), cut.body.getLinearVelocity()));
+            EXPECT_TRUE(SameBits(plain.body.getAngularVelocity(), cut.body.getAngularVelocity()));
+            EXPECT_TRUE(SameBits(plain.body.getInterpolationWorldTransform().getOrigin(),
+                                 cut.body.getInterpolationWorldTransform().getOrigin()));
+        }
+    }
+}
+
+// The skip rests on Bullet finding no speed between a pose and itself, whatever the turn: checked over turns
+// spread about the sphere of axes and the whole range of angles.
+TEST(StepWorldTest, BulletFindsNoSpeedBetweenATurnedPoseAndItself) {
+    Rig<btDiscreteDynamicsWorld> plain;
+    int moving = 0;
+    for (int i = 0; i < 2000; ++i) {
+        const float t = static_cast<float>(i);
+        const btVector3 axis =
+            btVector3(std::sin(t * 0.37f), std::cos(t * 0.91f), std::sin(t * 1.73f) + 0.01f);
+        const btTransform pose(btQuaternion(axis.normalized(), t * 0.0137f), btVector3(t * 0.01f, 1, -t));
+        plain.body.setWorldTransform(pose);
+        plain.body.setInterpolationWorldTransform(pose);
+        plain.body.saveKinematicState(kStep);
+        if (!plain.body.getLinearVelocity().isZero() || !plain.body.getAngularVelocity().isZero()) ++moving;
+    }
+    EXPECT_EQ(moving, 0);
+}
+
+class KinematicRestTest : public PhysicsTest {};
+
+TEST_F(KinematicRestTest, AKinematicBodyThatStopsReadsNoSpeed) {
+    struct Case {
+        const char* name;
+        Vector3 move;       // per step, for five steps
+        float turnDegrees;  // per step, about y
+    };
+    const Case cases[] = {
+        {"moved", {0.05f, 0, 0}, 0}, {"turned", {}, 10}, {"moved and turned", {0, 0.02f, 0.03f}, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene = &engine.CreateEmptyScene("Stops");
+        BoxCollider& box = Box("Lift", {0, 2, 0});
+        Rigidbody& body = box.gameObject().AddComponent<Rigidbody>();
+        body.isKinematic = true;
+        Steps(1);
+        for (int i = 0; i < 5; ++i) {
+            box.transform().Translate(c.move, Space::World);
+            box.transform().Rotate({0, c.turnDegrees, 0}, Space::World);
+            Steps(1);
+        }
+        EXPECT_GT(body.Velocity().Magnitude() + body.AngularVelocity().Magnitude(), 0.1f);
+        Steps(1);
+        EXPECT_EQ(body.Velocity(), Vector3::Zero());
+        EXPECT_EQ(body.AngularVelocity(), Vector3::Zero());
+        Steps(3);
+        EXPECT_EQ(body.Velocity(), Vector3::Zero());
+        EXPECT_EQ(body.AngularVelocity(), Vector3::Zero());
+    }
+}
+
+TEST_F(KinematicRestTest, AKinematicBodyThatStoodStillPushesAndWakesASleepingOne) {
+    Ground();
+    BoxCollider& pusher = Box("Pusher", {-3, 0.5f, 0});
+    pusher.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+    BoxCollider& crate = Box("Crate", {0, 0.5f, 0});
+    Rigidbody& crateBody = crate.gameObject().AddComponent<Rigidbody>();
+    Steps(100);  // the crate settles and sleeps; the pusher stands still all along
+    ASSERT_TRUE(crateBody.IsSleeping());
+    for (int i = 0; i < 60; ++i) {
+        pusher.transform().Translate({0.05f, 0, 0}, Space::World);
+        Steps(1);
+    }
+    EXPECT_GT(crate.transform().Position().x, 0.9f);
+}
+
+}  // namespace
+}  // namespace ks::test
