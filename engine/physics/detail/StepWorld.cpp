@@ -40,4 +40,51 @@ void StepWorld::saveKinematicState(btScalar timeStep) {
     }
 }
 
+namespace {
+
+// True when Bullet's island pass would wake `other` through a contact with `object`.
+bool WakesThrough(const btCollisionObject& object, const btCollisionObject& other) {
+    return object.isKinematicObject() && object.getActivationState() != ISLAND_SLEEPING &&
+           object.hasContactResponse() && !other.isStaticOrKinematicObject();
+}
+
+}  // namespace
+
+// The island pass sets each object's hit fraction to 1, and its island and companion to -1 and -2 when static
+// or kinematic, to an island (>= 0) and -1 when dynamic; an island of sleeping bodies stays asleep, and its
+// joints and contacts are not solved. The islands' numbers are read only by that pass's own solve, so a
+// skipped step leaves nothing behind that differs.
+bool StepWorld::IslandsAtRest() const {
+    if (m_predictiveManifolds.size() != 0) return false;
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        const btCollisionObject& o = *m_collisionObjects[i];
+        if (o.getHitFraction() != btScalar(1)) return false;
+        const bool held = o.isStaticOrKinematicObject()
+                              ? o.getIslandTag() == -1 && o.getCompanionId() == -2
+                              : o.getActivationState() == ISLAND_SLEEPING && o.getIslandTag() >= 0 &&
+                                    o.getCompanionId() == -1;
+        if (!held) return false;
+    }
+    btDispatcher& dispatcher = *m_dispatcher1;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+        if (WakesThrough(*m.getBody0(), *m.getBody1()) || WakesThrough(*m.getBody1(), *m.getBody0()))
+            return false;
+    }
+    return true;
+}
+
+void StepWorld::calculateSimulationIslands() {
+    islandsSkipped_ = IslandsAtRest();
+    if (!islandsSkipped_) btDiscreteDynamicsWorld::calculateSimulationIslands();
+}
+
+void StepWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    if (islandsSkipped_) {
+        islandsSkipped_ = false;
+        return;
+    }
+    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+}
+
 }  // namespace ks::physics_detail

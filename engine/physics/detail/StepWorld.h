@@ -22,6 +22,17 @@ protected:
     // Bullet derives every awake kinematic body's speed from its move, a rotation difference each; a body
     // that KinematicStateKept finds unchanged is skipped (a standing enemy's bones, about a third of them).
     void saveKinematicState(btScalar timeStep) override;
+    // With every dynamic body asleep, Bullet still numbers islands over every object, sorts the joints by
+    // island and finds each island asleep, changing nothing. Skipped when the objects already hold what that
+    // would leave (see IslandsAtRest); any awake body, or a moving kinematic one touching a dynamic one
+    // (which Bullet's island pass wakes), takes Bullet's whole way.
+    void calculateSimulationIslands() override;
+    void solveConstraints(btContactSolverInfo& solverInfo) override;
+
+private:
+    bool IslandsAtRest() const;
+
+    bool islandsSkipped_ = false;  // by this step's calculateSimulationIslands, so its solve is skipped too
 };
 
 }  // namespace ks::physics_detail

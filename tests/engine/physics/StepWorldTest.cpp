@@ -1,10 +1,12 @@
-// The step phases StepWorld cuts short give the bits Bullet's own world gives: kinematic bodies scripted
-// through moves, turns and stops, side by side in both worlds. Then, through the facade, a kinematic body
+// The step phases StepWorld cuts short give the bits Bullet's own world gives, side by side in both worlds:
+// kinematic bodies scripted through moves, turns and stops; sleeping boxes left alone, run into, pushed, or
+// joined by a box dropped beside them. Then, through the facade, a kinematic body
 // that stops reads no speed, and one that stood still pushes and wakes what it runs into.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
+#include <BulletDynamics/ConstraintSolver/btPoint2PointConstraint.h>
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <gtest/gtest.h>
@@ -112,6 +114,142 @@ TEST(StepWorldTest, BulletFindsNoSpeedBetweenATurnedPoseAndItself) {
         if (!plain.body.getLinearVelocity().isZero() || !plain.body.getAngularVelocity().isZero()) ++moving;
     }
     EXPECT_EQ(moving, 0);
+}
+
+// A floor, two boxes that settle and fall asleep on it (one stacked, joined to the other by a point joint
+// when asked), and a kinematic pusher off to the side, in a world of the given kind.
+template <class World>
+struct Yard {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    World world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape floorShape{btVector3(10, 0.5f, 10)};
+    btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
+    btCollisionObject floor;
+    std::unique_ptr<btRigidBody> boxes[2];
+    btRigidBody pusher{0.0f, nullptr, &boxShape};
+    std::unique_ptr<btPoint2PointConstraint> joint;
+
+    explicit Yard(bool jointed) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        floor.setCollisionShape(&floorShape);
+        floor.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
+        world.addCollisionObject(&floor);
+        for (int i = 0; i < 2; ++i) {
+            btVector3 inertia;
+            boxShape.calculateLocalInertia(1.0f, inertia);
+            boxes[i] = std::make_unique<btRigidBody>(1.0f, nullptr, &boxShape, inertia);
+            boxes[i]->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(0.1f * i, 0.5f + 1.01f * i, 0)));
+            world.addRigidBody(boxes[i].get());
+        }
+        if (jointed) {
+            joint = std::make_unique<btPoint2PointConstraint>(*boxes[0], *boxes[1], btVector3(0, 0.5f, 0),
+                                                              btVector3(0, -0.5f, 0));
+            world.addConstraint(joint.get());
+        }
+        pusher.setCollisionFlags(pusher.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        pusher.setActivationState(DISABLE_DEACTIVATION);
+        pusher.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(-3, 0.5f, 0)));
+        world.addRigidBody(&pusher);
+    }
+    ~Yard() {
+        if (joint) world.removeConstraint(joint.get());
+        world.removeRigidBody(&pusher);
+        for (auto& box : boxes) world.removeRigidBody(box.get());
+        world.removeCollisionObject(&floor);
+    }
+    void Step() { world.stepSimulation(kStep, 0, kStep); }
+};
+
+bool SameState(const btRigidBody& a, const btRigidBody& b) {
+    const btTransform& s = a.getWorldTransform();
+    const btTransform& t = b.getWorldTransform();
+    return a.getActivationState() == b.getActivationState() && SameBits(s.getOrigin(), t.getOrigin()) &&
+           SameBits(s.getBasis()[0], t.getBasis()[0]) && SameBits(s.getBasis()[1], t.getBasis()[1]) &&
+           SameBits(a.getLinearVelocity(), b.getLinearVelocity()) &&
+           SameBits(a.getAngularVelocity(), b.getAngularVelocity());
+}
+
+TEST(StepWorldTest, SleepingIslandsWakeAndMoveAsInBulletsOwnWorld) {
+    enum class Disturbance { None, PusherRunsIn, Impulse, BoxAdded };
+    struct Case {
+        const char* name;
+        bool jointed;
+        Disturbance disturbance;  // after both boxes fell asleep
+    };
+    const Case cases[] = {
+        {"left alone", false, Disturbance::None},
+        {"jointed, left alone", true, Disturbance::None},
+        {"a kinematic body runs into them", false, Disturbance::PusherRunsIn},
+        {"jointed, a kinematic body runs into them", true, Disturbance::PusherRunsIn},
+        {"jointed, the lower one pushed", true, Disturbance::Impulse},
+        {"a box dropped beside them", false, Disturbance::BoxAdded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Yard<btDiscreteDynamicsWorld> plain(c.jointed);
+        Yard<physics_detail::StepWorld> cut(c.jointed);
+        btVector3 inertia;
+        plain.boxShape.calculateLocalInertia(1.0f, inertia);
+        btRigidBody plainExtra(1.0f, nullptr, &plain.boxShape, inertia);
+        btRigidBody cutExtra(1.0f, nullptr, &cut.boxShape, inertia);
+        int step = 0;
+        auto compare = [&] {
+            SCOPED_TRACE(step);
+            for (int i = 0; i < 2; ++i) ASSERT_TRUE(SameState(*plain.boxes[i], *cut.boxes[i]));
+        };
+        for (; step < 400 && plain.boxes[1]->getActivationState() != ISLAND_SLEEPING; ++step) {
+            plain.Step();
+            cut.Step();
+            compare();
+            if (HasFatalFailure()) return;
+        }
+        ASSERT_EQ(cut.boxes[0]->getActivationState(), ISLAND_SLEEPING);
+        ASSERT_EQ(cut.boxes[1]->getActivationState(), ISLAND_SLEEPING);
+        const btVector3 rest = cut.boxes[1]->getWorldTransform().getOrigin();
+        for (int i = 0; i < 100; ++i, ++step) {
+            if (i == 10) {
+                if (c.disturbance == Disturbance::Impulse)
+                    for (btRigidBody* box : {plain.boxes[0].get(), cut.boxes[0].get()}) {
+                        box->activate(true);
+                        box->applyCentralImpulse(btVector3(2, 0, 0));
+                    }
+                if (c.disturbance == Disturbance::BoxAdded) {
+                    const btTransform drop(btQuaternion::getIdentity(), btVector3(1.5f, 2, 0));
+                    plainExtra.setWorldTransform(drop);
+                    cutExtra.setWorldTransform(drop);
+                    plain.world.addRigidBody(&plainExtra);
+                    cut.world.addRigidBody(&cutExtra);
+                }
+            }
+            if (i >= 10 && c.disturbance == Disturbance::PusherRunsIn)
+                for (btRigidBody* pusher : {&plain.pusher, &cut.pusher}) {
+                    btTransform pose = pusher->getWorldTransform();
+                    pose.getOrigin() += btVector3(0.05f, 0, 0);
+                    pusher->setWorldTransform(pose);
+                }
+            plain.Step();
+            cut.Step();
+            compare();
+            if (HasFatalFailure()) return;
+            if (c.disturbance == Disturbance::BoxAdded && i >= 10) {
+                ASSERT_TRUE(SameState(plainExtra, cutExtra));
+            }
+        }
+        const float moved = (cut.boxes[1]->getWorldTransform().getOrigin() - rest).length();
+        if (c.disturbance == Disturbance::None) {
+            EXPECT_EQ(moved, 0.0f);
+        } else if (c.disturbance != Disturbance::BoxAdded) {
+            EXPECT_GT(moved, 0.05f);
+        }
+        if (c.disturbance == Disturbance::BoxAdded) {
+            plain.world.removeRigidBody(&plainExtra);
+            cut.world.removeRigidBody(&cutExtra);
+        }
+    }
 }
 
 class KinematicRestTest : public PhysicsTest {};
