@@ -1,7 +1,7 @@
 // The step phases StepWorld cuts short give the bits Bullet's own world gives, side by side in both worlds:
 // kinematic bodies scripted through moves, turns and stops; sleeping boxes left alone, run into, pushed, or
-// joined by a box dropped beside them. Then, through the facade, a kinematic body
-// that stops reads no speed, and one that stood still pushes and wakes what it runs into.
+// joined by a box dropped beside them. Then, through the facade, a kinematic body that stops reads no
+// speed, one that stood still pushes and wakes what it runs into, and rays find moving bodies where they are.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 #include <BulletCollision/CollisionDispatch/btDefaultCollisionConfiguration.h>
@@ -297,6 +297,29 @@ TEST_F(KinematicRestTest, AKinematicBodyThatStoodStillPushesAndWakesASleepingOne
         Steps(1);
     }
     EXPECT_GT(crate.transform().Position().x, 0.9f);
+}
+
+// The broadphase keeps moving bodies in grown boxes (PhysicsWorld's setup): a ray still finds a moving body
+// where it is and misses just beside it, at a bone's sway, a walk, a run and a jump per step.
+TEST_F(KinematicRestTest, RaysFindAMovingBodyWhereItIsAtAnySpeed) {
+    const float speeds[] = {0.002f, 0.05f, 0.4f, 3.0f};  // metres per step
+    for (float speed : speeds) {
+        SCOPED_TRACE(speed);
+        scene = &engine.CreateEmptyScene("Runs");
+        BoxCollider& box = Box("Runner", {0, 0, 0});
+        box.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+        Steps(1);
+        for (int i = 0; i < 10; ++i) {
+            box.transform().Translate({speed, 0, 0}, Space::World);
+            Steps(1);
+            const float x = box.transform().Position().x;
+            RaycastHit hit;
+            ASSERT_TRUE(Physics::Raycast({x + 0.45f, 5, 0}, Vector3::Down(), hit));
+            EXPECT_NEAR(hit.distance, 4.5f, 1e-4f);
+            EXPECT_FALSE(Physics::Raycast({x - 0.55f, 5, 0}, Vector3::Down(), hit));
+            EXPECT_FALSE(Physics::Raycast({x + 0.55f, 5, 0}, Vector3::Down(), hit));
+        }
+    }
 }
 
 }  // namespace
