@@ -55,7 +55,19 @@ bool WakesThrough(const btCollisionObject& object, const btCollisionObject& othe
 // joints and contacts are not solved. The islands' numbers are read only by that pass's own solve, so a
 // skipped step leaves nothing behind that differs.
 bool StepWorld::IslandsAtRest() const {
+    // The quick refusals first: an awake dynamic body, or a contact the pass would wake one through; the walk
+    // of every object (thousands in a crowd) only for a step that may skip.
     if (m_predictiveManifolds.size() != 0) return false;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (m_nonStaticRigidBodies[i]->getActivationState() != ISLAND_SLEEPING &&
+            !m_nonStaticRigidBodies[i]->isStaticOrKinematicObject())
+            return false;
+    btDispatcher& dispatcher = *m_dispatcher1;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
+        if (WakesThrough(*m.getBody0(), *m.getBody1()) || WakesThrough(*m.getBody1(), *m.getBody0()))
+            return false;
+    }
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         const btCollisionObject& o = *m_collisionObjects[i];
         if (o.getHitFraction() != btScalar(1)) return false;
@@ -64,12 +76,6 @@ bool StepWorld::IslandsAtRest() const {
                               : o.getActivationState() == ISLAND_SLEEPING && o.getIslandTag() >= 0 &&
                                     o.getCompanionId() == -1;
         if (!held) return false;
-    }
-    btDispatcher& dispatcher = *m_dispatcher1;
-    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
-        if (WakesThrough(*m.getBody0(), *m.getBody1()) || WakesThrough(*m.getBody1(), *m.getBody0()))
-            return false;
     }
     return true;
 }
