@@ -51,12 +51,6 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& owner_, Scene& scene_) : owner(owner_), s
     world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     // Static colliders refresh their bounds themselves when they move; Bullet need not redo them every step.
     world.setForceUpdateAllAabbs(false);
-    // The broadphase keeps each moving body's bounds in a box grown by Bullet's 5 cm margin and, ahead of its
-    // motion, by a quarter of its size; while the body stays inside, a step neither rebuilds its tree node
-    // nor looks for new pairs, which an animated bone's sway otherwise does most steps. The contacts found
-    // are the same; pairs may be found in another order. (A wider margin or more ahead cut the bot's run a
-    // little more but made a crowd's boxes overlap: a dense stress level ran 18-25% slower.)
-    broadphase.setVelocityPrediction(0.25f);
     // Ragdoll bones, guns and the player lie and land on boxes: exact contacts, and both ends of a capsule
     // lying on a face at once, for less than GJK and EPA cost.
     physics_detail::RegisterRoundedBox(dispatcher, roundedBox, roundedBoxSwapped);

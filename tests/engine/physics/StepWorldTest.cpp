@@ -299,8 +299,8 @@ TEST_F(KinematicRestTest, AKinematicBodyThatStoodStillPushesAndWakesASleepingOne
     EXPECT_GT(crate.transform().Position().x, 0.9f);
 }
 
-// The broadphase keeps moving bodies in grown boxes (PhysicsWorld's setup): a ray still finds a moving body
-// where it is and misses just beside it, at a bone's sway, a walk, a run and a jump per step.
+// The broadphase keeps moving bodies in grown boxes, looked through by queries: a ray still finds a moving
+// body where it is and misses just beside it, at a bone's sway, a walk, a run and a jump per step.
 TEST_F(KinematicRestTest, RaysFindAMovingBodyWhereItIsAtAnySpeed) {
     const float speeds[] = {0.002f, 0.05f, 0.4f, 3.0f};  // metres per step
     for (float speed : speeds) {
