@@ -48,12 +48,17 @@ bool StandsAsSynced(const ColliderRecord& r, uint64_t since) {
            SameBits(c.AuthoredShape(), r.syncedShape);
 }
 
-bool RidesAsSynced(const ColliderRecord& r, const BodyRecord& b) {
+// A collider on its body's own object, with the body where the collider's last sync left it and the
+// collider's numbers unedited: it is in place.
+bool UneditedOnBody(const ColliderRecord& r, const BodyRecord& b) {
     const Collider& c = *r.collider;
-    return r.placed && r.body == b.slot && b.inWorld && r.transform == b.transform &&
-           r.syncedPose == b.poseStamp && c.isTrigger == r.isTrigger &&
-           r.transform->Parent() == r.parentWhenPlaced && SameVector(c.center, r.syncedCenter) &&
+    return r.syncedPose == b.poseStamp && SameVector(c.center, r.syncedCenter) &&
            SameBits(c.AuthoredShape(), r.syncedShape);
+}
+
+bool RidesAsSynced(const ColliderRecord& r, const BodyRecord& b) {
+    return r.placed && r.body == b.slot && b.inWorld && r.transform == b.transform && UneditedOnBody(r, b) &&
+           r.collider->isTrigger == r.isTrigger && r.transform->Parent() == r.parentWhenPlaced;
 }
 
 // SyncBodyPose's finding for a dynamic body (most of them lie at rest) whose fields are as applied and
@@ -303,9 +308,7 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
     const bool onBody = &t == &bodyTransform;  // the common case: nothing lies between them
     // On its body's own object, with the body where this sync last left it and the collider's numbers
     // unedited, the collider is in place: a resting body's, or one that the step did not move.
-    if (onBody && r.syncedPose == b->poseStamp && SameVector(c.center, r.syncedCenter) &&
-        SameBits(c.AuthoredShape(), r.syncedShape))
-        return;
+    if (onBody && UneditedOnBody(r, *b)) return;
     if (SyncOnBody(r, *b, onBody) && onBody) {
         r.syncedPose = b->poseStamp;
         r.syncedCenter = c.center;
@@ -313,53 +316,52 @@ void PhysicsWorld::Impl::SyncCollider(ColliderRecord& r, uint64_t since) {
     }
 }
 
-bool PhysicsWorld::Impl::SyncOnBody(ColliderRecord& r, BodyRecord& body, bool onBody) {
+bool PhysicsWorld::Impl::SyncOnBody(ColliderRecord& r, BodyRecord& b, bool onBody) {
     const Collider& c = *r.collider;
     const Transform& t = *r.transform;
-    BodyRecord* b = &body;
-    const Transform& bodyTransform = *b->transform;
+    const Transform& bodyTransform = *b.transform;
     if (!onBody && !t.IsChildOf(bodyTransform)) {
         Unplace(r);
         return false;
     }
     const WorldPose in = onBody ? WorldPose{} : ReadPoseIn(t, bodyTransform);
-    const ShapeGeometry dims = c.ScaledGeometry(Vector3::Scale(b->scale, in.scale));
+    const ShapeGeometry dims = c.ScaledGeometry(Vector3::Scale(b.scale, in.scale));
     if (!r.isTrigger && r.shape &&
         !(dims.halfExtents == r.dims.halfExtents && dims.radius == r.dims.radius &&
           dims.halfSegment == r.dims.halfSegment)) {
-        DropCompound(*b);  // rebuilt with the new shape
+        DropCompound(b);  // rebuilt with the new shape
         return false;
     }
     if (r.isTrigger) UpdateShape(r, dims);
     // On the body's own object the identity pose would give 0 + centre: the same numbers, unrotated.
     const Vector3 inBody = onBody ? Vector3() + c.center : in.TransformPoint(c.center);
-    const Vector3 position = Vector3::Scale(b->scale, inBody) - b->centerOfMass;
+    const Vector3 position = Vector3::Scale(b.scale, inBody) - b.centerOfMass;
     if (!SameVector(position, r.localPosition) || !SameRotation(in.rotation, r.localRotation)) {
         r.localPosition = position;
         r.localRotation = in.rotation;
-        if (!r.isTrigger && b->direct) {
-            DropCompound(*b);  // no longer at the centre: rebuilt with a compound
+        if (!r.isTrigger && b.direct) {
+            DropCompound(b);  // no longer at the centre: rebuilt with a compound
             return false;
         }
         if (!r.isTrigger) {
-            b->compound->updateChildTransform(r.childIndex, ToBt(r.localRotation, r.localPosition), false);
-            if (!b->compoundMoved) movedCompounds.push_back(b->slot);
-            b->compoundMoved = true;
+            b.compound->updateChildTransform(r.childIndex, ToBt(r.localRotation, r.localPosition), false);
+            if (!b.compoundMoved) movedCompounds.push_back(b.slot);
+            b.compoundMoved = true;
         }
     }
     // A direct body's one solid sits exactly at the body's pose (the identity offset is exact).
-    const bool atBody = !r.isTrigger && b->direct;
-    const btTransform placement =
-        atBody ? b->rigid->getWorldTransform()
-               : b->rigid->getWorldTransform() * ToBt(r.localRotation, r.localPosition);
+    const bool atBody = !r.isTrigger && b.direct;
+    const btTransform placement = atBody
+                                      ? b.rigid->getWorldTransform()
+                                      : b.rigid->getWorldTransform() * ToBt(r.localRotation, r.localPosition);
     if (placement == r.world) return true;
-    if (atBody && b->kinematic && placement == b->bulletPose) {
+    if (atBody && b.kinematic && placement == b.bulletPose) {
         // Placed from the transform's rotation: its quaternion is at hand, no need to take it from the
         // matrix.
         r.world = placement;
         r.geometry = r.dims;
         r.geometry.center = ToKs(placement.getOrigin());
-        r.geometry.rotation = b->lastRotation;
+        r.geometry.rotation = b.lastRotation;
         return true;
     }
     SetColliderWorld(r, placement);

@@ -21,14 +21,20 @@
 namespace ks::test {
 namespace {
 
-// A kinematic box alone in a world of the given kind.
+// A Bullet world of the given kind (Bullet's own or ours) with its parts.
 template <class World>
-struct Rig {
+struct BulletWorld {
     btDefaultCollisionConfiguration configuration;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     World world{&dispatcher, &broadphase, &solver, &configuration};
+};
+
+// A kinematic box alone in a world of the given kind.
+template <class World>
+struct Rig : BulletWorld<World> {
+    using BulletWorld<World>::world;
     btBoxShape shape{btVector3(0.5f, 0.5f, 0.5f)};
     btRigidBody body{0.0f, nullptr, &shape};
 
@@ -119,12 +125,8 @@ TEST(StepWorldTest, BulletFindsNoSpeedBetweenATurnedPoseAndItself) {
 // A floor, two boxes that settle and fall asleep on it (one stacked, joined to the other by a point joint
 // when asked), and a kinematic pusher off to the side, in a world of the given kind.
 template <class World>
-struct Yard {
-    btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    World world{&dispatcher, &broadphase, &solver, &configuration};
+struct Yard : BulletWorld<World> {
+    using BulletWorld<World>::world;
     btBoxShape floorShape{btVector3(10, 0.5f, 10)};
     btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
     btCollisionObject floor;
